@@ -1,0 +1,37 @@
+#pragma once
+// The description of one file: its game version, its report lines, its preview. The
+// main window calls it with its own state; tools and tests call it with theirs.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "decoding/objfiles.h"
+#include "decoding/rle.h"
+#include "platform/graphics.h"
+#include "platform/strings.h"
+
+using GameVersion = std::int32_t;
+enum : GameVersion { gvUnknown = -1, gvOriginal = 0, gvCFAA = 1, gvLL = 2, gvRCT2 = 3 };
+
+inline const std::string SeparatorLineText(31, '-');
+
+// What a description reads and writes besides the file itself; owned by the caller.
+struct TDescribeContext {
+  TStrings& Lines;
+  TDATObject& ObjectReader;
+  TBitmap& TrackImageBitmap;
+  TBitmap& ObjectImageBitmap;
+  int& PreviewKind;
+  TChunkStreams& ChunkStreams;
+  const std::string& SeparatorLine;
+  // Repaints the window at once; empty where there is none.
+  std::function<void()> Refresh;
+};
+
+struct TShowFlags {
+  bool Original = true, CFAA = true, LL = true, RCT2 = true;
+};
+
+// Describes the file at `path`; returns its game version (-1 when not recognised).
+GameVersion DescribeFileAt(TDescribeContext& ctx, const std::string& path, TShowFlags show, bool addSeparator);

@@ -1,0 +1,18 @@
+#pragma once
+// Track pictures and object files drawn into the preview bitmaps.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/streams.h"
+
+// Where the string tables of an object file begin, by object type 0 to 10.
+extern const std::array<std::uint16_t, 11> ObjectDataStart;
+
+// Loads the .TP4 at `path` into `file` and draws it; on success previewKind becomes 1.
+void DescribeTP4(const std::string& path, TMemoryStream& file, TBitmap& trackImageBitmap, int& previewKind);
+// Loads the .DAT at `path` into `file` and draws its first image; on success
+// previewKind becomes 2.
+void DescribeDAT(const std::string& path, TMemoryStream& file, TBitmap& objectImageBitmap, int& previewKind);

@@ -1,0 +1,23 @@
+#pragma once
+// The game's image directory entry and the decoder of one image into an 8-bit bitmap.
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+#include "platform/streams.h"
+
+enum : std::uint16_t { ImageRaw = 1, ImageRunRows = 5 };
+
+struct TSpriteEntry {
+  std::int32_t DataOffset = 0;
+  std::int16_t ImageWidth = 0;
+  std::int16_t ImageHeight = 0;
+  std::int16_t XOffset = 0;
+  std::int16_t YOffset = 0;
+  std::uint16_t ImageFlags = 0;
+  std::uint16_t Reserved = 0;
+};
+
+// Reads one 16-byte entry with the raising read.
+TSpriteEntry ReadSpriteEntry(TMemoryStream& stream);
+void DecodeSprite(const TSpriteEntry& entry, TMemoryStream& stream, std::int32_t baseOffset, TBitmap& bitmap);

@@ -1,0 +1,86 @@
+#include "platform/streams.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+void TMemoryStream::SetSize(std::int64_t size) {
+  if (size < 0) size = 0;
+  data_.resize(static_cast<std::size_t>(size));
+}
+
+void TMemoryStream::CopyOut(void* buf, std::int64_t n) {
+  std::memcpy(buf, data_.data() + pos_, static_cast<std::size_t>(n));
+  pos_ += n;
+}
+
+std::int64_t TMemoryStream::Write(const void* buf, std::int64_t count) {
+  if (pos_ < 0 || count <= 0) return 0;
+  const std::int64_t end = pos_ + count;
+  if (end > Size()) data_.resize(static_cast<std::size_t>(end));
+  std::memcpy(data_.data() + pos_, buf, static_cast<std::size_t>(count));
+  pos_ = end;
+  return count;
+}
+
+void TMemoryStream::WriteFill(std::uint8_t value, std::int64_t count) {
+  if (pos_ < 0 || count <= 0) return;
+  const std::int64_t end = pos_ + count;
+  if (end > Size()) data_.resize(static_cast<std::size_t>(end));
+  std::memset(data_.data() + pos_, value, static_cast<std::size_t>(count));
+  pos_ = end;
+}
+
+void TMemoryStream::Reserve(std::int64_t bytes) {
+  if (bytes > 0 && static_cast<std::uint64_t>(bytes) > data_.capacity())
+    data_.reserve(static_cast<std::size_t>(bytes));
+}
+
+void TMemoryStream::LoadFromFile(const std::string& path) {
+  // A folder opens as a stream on some systems but is no file.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw EFOpenError(path);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EFOpenError(path);
+  std::vector<std::uint8_t> bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw EFOpenError(path);
+  in.seekg(0, std::ios::beg);
+  bytes.resize(static_cast<std::size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) throw EFOpenError(path);
+  data_ = std::move(bytes);
+  pos_ = 0;
+}
+
+void TMemoryStream::LoadFromStream(const TMemoryStream& other) {
+  if (&other != this) data_ = other.data_;
+  pos_ = 0;
+}
+
+namespace {
+template <int N>
+std::uint32_t ShortLE(TMemoryStream& s) {
+  std::uint8_t b[N] = {};
+  s.Read(b, N);
+  std::uint32_t v = 0;
+  for (int i = N - 1; i >= 0; --i) v = (v << 8) | b[i];
+  return v;
+}
+template <int N>
+std::uint32_t RaisingLE(TMemoryStream& s) {
+  std::uint8_t b[N] = {};
+  s.ReadBuffer(b, N);
+  std::uint32_t v = 0;
+  for (int i = N - 1; i >= 0; --i) v = (v << 8) | b[i];
+  return v;
+}
+}  // namespace
+
+std::uint8_t ReadU8(TMemoryStream& s) { return static_cast<std::uint8_t>(ShortLE<1>(s)); }
+std::uint16_t ReadU16(TMemoryStream& s) { return static_cast<std::uint16_t>(ShortLE<2>(s)); }
+std::uint32_t ReadU32(TMemoryStream& s) { return ShortLE<4>(s); }
+std::uint8_t ReadBufferU8(TMemoryStream& s) { return static_cast<std::uint8_t>(RaisingLE<1>(s)); }
+std::uint16_t ReadBufferU16(TMemoryStream& s) { return static_cast<std::uint16_t>(RaisingLE<2>(s)); }
+std::uint32_t ReadBufferU32(TMemoryStream& s) { return RaisingLE<4>(s); }

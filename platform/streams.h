@@ -1,0 +1,109 @@
+#pragma once
+// In-memory byte stream with the two reads the game-file code relies on:
+// Read delivers what is there and never raises; ReadBuffer raises EReadError.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class EStreamError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class EReadError : public EStreamError {
+ public:
+  EReadError() : EStreamError("Stream read error") {}
+};
+
+class EWriteError : public EStreamError {
+ public:
+  EWriteError() : EStreamError("Stream write error") {}
+};
+
+class EFOpenError : public EStreamError {
+ public:
+  explicit EFOpenError(const std::string& path) : EStreamError("Cannot open file " + path) {}
+};
+
+class TMemoryStream final {
+ public:
+  TMemoryStream() = default;
+  explicit TMemoryStream(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}
+
+  std::int64_t Position() const { return pos_; }
+  void SetPosition(std::int64_t pos) { pos_ = pos; }
+  std::int64_t Size() const { return static_cast<std::int64_t>(data_.size()); }
+  // Growing fills with zeros; the position is kept (it may end up past the end).
+  void SetSize(std::int64_t size);
+
+  // Short read: copies what lies between the position and the end (none when the
+  // position is outside the data) and advances by that much. Bytes of buf that get
+  // nothing keep their content.
+  std::int64_t Read(void* buf, std::int64_t count) {
+    if (pos_ < 0 || count <= 0 || pos_ >= Size()) return 0;
+    std::int64_t n = Size() - pos_;
+    if (n > count) n = count;
+    CopyOut(buf, n);
+    return n;
+  }
+  // Raising read: EReadError when fewer than count bytes are available.
+  void ReadBuffer(void* buf, std::int64_t count) {
+    if (count != 0 && Read(buf, count) != count) throw EReadError();
+  }
+  // Writes at the position and grows the stream; a negative position writes nothing.
+  std::int64_t Write(const void* buf, std::int64_t count);
+  void WriteBuffer(const void* buf, std::int64_t count) {
+    if (count != 0 && Write(buf, count) != count) throw EWriteError();
+  }
+  // Appends count copies of one byte at the position (repeat runs).
+  void WriteFill(std::uint8_t value, std::int64_t count);
+
+  void Clear() {
+    data_.clear();
+    pos_ = 0;
+  }
+  // Room for at least that many bytes without reallocation; the size is unchanged.
+  void Reserve(std::int64_t bytes);
+  // Loads the whole file; EFOpenError "Cannot open file <path>" when it cannot be read.
+  void LoadFromFile(const std::string& path);
+  // Replaces the content by the whole of the other stream; the position becomes 0.
+  void LoadFromStream(const TMemoryStream& other);
+
+  std::span<const std::uint8_t> Bytes() const { return data_; }
+  std::uint8_t* Memory() { return data_.data(); }
+  const std::uint8_t* Memory() const { return data_.data(); }
+  std::vector<std::uint8_t>& Vector() { return data_; }
+
+ private:
+  void CopyOut(void* buf, std::int64_t n);
+
+  std::vector<std::uint8_t> data_;
+  std::int64_t pos_ = 0;
+};
+
+// Little-endian fields read with the short read: bytes missing at the end of the
+// data count as 0, so a field past the end reads as a defined value.
+std::uint8_t ReadU8(TMemoryStream& s);
+std::uint16_t ReadU16(TMemoryStream& s);
+std::uint32_t ReadU32(TMemoryStream& s);
+inline std::int32_t ReadS32(TMemoryStream& s) { return static_cast<std::int32_t>(ReadU32(s)); }
+// The same with the raising read.
+std::uint8_t ReadBufferU8(TMemoryStream& s);
+std::uint16_t ReadBufferU16(TMemoryStream& s);
+std::uint32_t ReadBufferU32(TMemoryStream& s);
+
+// Little-endian values of a byte buffer.
+inline std::uint16_t LoadLE16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::uint32_t LoadLE32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Every stream the program reads is a memory stream.
+using TStream = TMemoryStream;

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "platform/graphics.h"
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+#include "support.h"
+
+TEST(MemoryStream, ShortReadKeepsTheRestOfTheBuffer) {
+  TMemoryStream s(Bytes{1, 2, 3});
+  s.SetPosition(1);
+  std::uint8_t buf[4] = {9, 9, 9, 9};
+  EXPECT_EQ(s.Read(buf, 4), 2);
+  EXPECT_EQ(buf[0], 2);
+  EXPECT_EQ(buf[1], 3);
+  EXPECT_EQ(buf[2], 9);
+  EXPECT_EQ(s.Position(), 3);
+  // Outside the data, before or after it, nothing is read.
+  s.SetPosition(10);
+  EXPECT_EQ(s.Read(buf, 1), 0);
+  s.SetPosition(-1);
+  EXPECT_EQ(s.Read(buf, 1), 0);
+}
+
+TEST(MemoryStream, ReadBufferRaisesStreamReadError) {
+  TMemoryStream s(Bytes{1, 2});
+  std::uint8_t buf[3];
+  try {
+    s.ReadBuffer(buf, 3);
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "Stream read error");
+  }
+  s.SetPosition(0);
+  EXPECT_NO_THROW(s.ReadBuffer(buf, 2));
+}
+
+TEST(MemoryStream, WritePastTheEndGrowsWithZeros) {
+  TMemoryStream s;
+  s.SetPosition(2);
+  const std::uint8_t b = 7;
+  s.Write(&b, 1);
+  EXPECT_EQ(BytesOf(s), (Bytes{0, 0, 7}));
+  s.SetPosition(3);
+  s.WriteFill(5, 2);
+  EXPECT_EQ(BytesOf(s), (Bytes{0, 0, 7, 5, 5}));
+}
+
+TEST(MemoryStream, LoadFromFileFailsWithThePath) {
+  TempDir dir;
+  TMemoryStream s;
+  const std::string missing = dir / "missing.td6";
+  try {
+    s.LoadFromFile(missing);
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
+  }
+  // A folder is not a file.
+  EXPECT_THROW(s.LoadFromFile(dir.Path().string()), EFOpenError);
+  CreateFile(dir / "a.bin", {1, 2, 3});
+  s.LoadFromFile(dir / "a.bin");
+  EXPECT_EQ(BytesOf(s), (Bytes{1, 2, 3}));
+  EXPECT_EQ(s.Position(), 0);
+}
+
+TEST(MemoryStream, LittleEndianFieldsPastTheEndReadAsZero) {
+  TMemoryStream s(Bytes{0x34, 0x12, 0xFF});
+  EXPECT_EQ(ReadU16(s), 0x1234);
+  EXPECT_EQ(ReadU16(s), 0x00FF);
+  EXPECT_EQ(ReadU32(s), 0u);
+  s.SetPosition(2);
+  EXPECT_THROW(ReadBufferU16(s), EReadError);
+}
+
+TEST(Bitmap, RowsOutsideTheHeightRaise) {
+  TBitmap b;
+  b.SetSize(3, 2);
+  EXPECT_NO_THROW(b.ScanLine(1));
+  try {
+    b.ScanLine(2);
+    FAIL();
+  } catch (const EInvalidGraphicOperation& e) {
+    EXPECT_STREQ(e.what(), "Scan line index out of range");
+  }
+  EXPECT_THROW(b.ScanLine(-1), EInvalidGraphicOperation);
+  b.SetSize(-5, 4);
+  EXPECT_EQ(b.Width(), 0);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_THROW(b.SetSize(32767, 32767), EOutOfResources);
+}
+
+TEST(SysUtils, Formats) {
+  EXPECT_EQ(IntToHex(0x5B, 2), "5B");
+  EXPECT_EQ(IntToHex(7, 2), "07");
+  EXPECT_EQ(FloatToStrFixed(6.5, 6, 2), "6.50");
+  EXPECT_EQ(FloatToStrFixed(6.56, 6, 0), "7");
+  DecimalSeparator = ',';
+  EXPECT_EQ(FloatToStrFixed(0.0, 7, 2), "0,00");
+  DecimalSeparator = '.';
+  EXPECT_EQ(UpperCase("park.td4"), "PARK.TD4");
+  EXPECT_EQ(ExtractFileExt("/a.b/c.Td4"), ".Td4");
+  EXPECT_EQ(ExtractFileExt("/a.b/noext"), "");
+  EXPECT_EQ(ExtractFileName("C:\\x\\My park.sc6"), "My park.sc6");
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Shared helpers of the tests: temporary folders, fixture files, the real game files.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/streams.h"
+#include "platform/ui.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh folder, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void CreateFile(const std::string& path, const Bytes& bytes);
+Bytes ReadFileBytes(const std::string& path);
+// A file of the real game files folder.
+std::string TestData(const std::string& name);
+TMemoryStream StreamOf(const Bytes& bytes);
+Bytes BytesOf(const TMemoryStream& s);
+// Appends the 4-byte trailer that makes the file's checksum difference `difference`.
+Bytes WithTrailer(Bytes data, std::int32_t difference);
+// Run-length encodes with literal runs only (what the decoders read back unchanged).
+Bytes EncodeLiteral(const Bytes& plain);
+
+// Records the boxes that non-window code shows and answers the questions with `Answer`.
+class RecordingUi final : public TUi {
+ public:
+  RecordingUi() { SetUi(this); }
+  ~RecordingUi() override { SetUi(nullptr); }
+  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  bool WarningYesNo(const std::string& text) override {
+    Questions.push_back(text);
+    return Answer;
+  }
+  void ShowError(const std::string& text) override { Errors.push_back(text); }
+  TCursor Cursor() const override { return cursor; }
+  void SetCursor(TCursor c) override {
+    cursor = c;
+    if (c == crHourGlass) ++HourGlassShown;
+  }
+  void ProcessMessages() override {}
+
+  std::vector<std::string> Messages, Questions, Errors;
+  bool Answer = false;
+  TCursor cursor = crDefault;
+  int HourGlassShown = 0;
+};
