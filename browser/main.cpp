@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
+#include <QMenuBar>
+#include <QScreen>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <filesystem>
+#include <type_traits>
 
 #include "decoding/palettes.h"
 #include "platform/qt/application.h"
@@ -108,26 +111,40 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
   ui_->Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ui_->Memo1->setUndoRedoEnabled(false);
   ui_->ClientArea->resize(595, 417);
+  resize(595, 417 + menuBar()->sizeHint().height());
 
-  connect(ui_->ExitItem, &QAction::triggered, this, &TMainForm::ExitItemClick);
-  connect(ui_->RefreshDescription, &QAction::triggered, this, &TMainForm::RefreshDescriptionClick);
-  connect(ui_->RefreshDirectory, &QAction::triggered, this, &TMainForm::RefreshDirectoryClick);
-  connect(ui_->SelectAllOriginalRCTfiles1, &QAction::triggered, this, [this] { SelectAllOfVersion(0); });
-  connect(ui_->SelectAllCFAAfiles1, &QAction::triggered, this, [this] { SelectAllOfVersion(1); });
-  connect(ui_->SelectAllLLfiles1, &QAction::triggered, this, [this] { SelectAllOfVersion(2); });
-  connect(ui_->SelectAllRCT2files1, &QAction::triggered, this, [this] { SelectAllOfVersion(3); });
-  connect(ui_->SelectMatchingTP4s, &QAction::triggered, this, &TMainForm::SelectMatchingTP4sClick);
-  connect(ui_->About1, &QAction::triggered, this, &TMainForm::About1Click);
-  connect(ui_->VerticalSplitter, &TSplitter::Moved, this, &TMainForm::VerticalSplitterMoved);
-  connect(ui_->UpperHorizSplitter, &TSplitter::Moved, this, &TMainForm::UpperHorizSplitterMoved);
-  connect(ui_->LowerHorizSplitter, &TSplitter::Moved, this, &TMainForm::LowerHorizSplitterMoved);
-  connect(ui_->ShellTreeView1, &TShellTreeView::Change, this, &TMainForm::ShellTreeView1Change);
-  connect(ui_->ShellTreeView1, &TShellTreeView::DragDrop, this, &TMainForm::ShellTreeView1DragDrop);
-  connect(ui_->ShellListView1, &TShellListView::Change, this, &TMainForm::ShellListView1Change);
-  connect(ui_->ShellListView1, &TShellListView::MouseDown, this, &TMainForm::ShellListView1MouseDown);
-  connect(ui_->ShellListView1, &TShellListView::FolderOpened, this, [this](const QString& folder) {
-    if (!SelectingAll) TApplication::Guard([&] { ui_->ShellTreeView1->SetPath(folder.toStdString()); });
-  });
+  // Every handler runs under the application's guard: an error it raises is shown in
+  // a box and never crosses the event loop.
+  auto guarded = [](auto handler) {
+    return [handler](auto&&... args) {
+      TApplication::Guard([&] {
+        if constexpr (std::is_invocable_v<decltype(handler), decltype(args)...>)
+          handler(args...);
+        else
+          handler();  // signal arguments the handler does not take
+      });
+    };
+  };
+  connect(ui_->ExitItem, &QAction::triggered, this, guarded([this] { ExitItemClick(); }));
+  connect(ui_->RefreshDescription, &QAction::triggered, this, guarded([this] { RefreshDescriptionClick(); }));
+  connect(ui_->RefreshDirectory, &QAction::triggered, this, guarded([this] { RefreshDirectoryClick(); }));
+  connect(ui_->SelectAllOriginalRCTfiles1, &QAction::triggered, this, guarded([this] { SelectAllOfVersion(0); }));
+  connect(ui_->SelectAllCFAAfiles1, &QAction::triggered, this, guarded([this] { SelectAllOfVersion(1); }));
+  connect(ui_->SelectAllLLfiles1, &QAction::triggered, this, guarded([this] { SelectAllOfVersion(2); }));
+  connect(ui_->SelectAllRCT2files1, &QAction::triggered, this, guarded([this] { SelectAllOfVersion(3); }));
+  connect(ui_->SelectMatchingTP4s, &QAction::triggered, this, guarded([this] { SelectMatchingTP4sClick(); }));
+  connect(ui_->About1, &QAction::triggered, this, guarded([this] { About1Click(); }));
+  connect(ui_->VerticalSplitter, &TSplitter::Moved, this, guarded([this] { VerticalSplitterMoved(); }));
+  connect(ui_->UpperHorizSplitter, &TSplitter::Moved, this, guarded([this] { UpperHorizSplitterMoved(); }));
+  connect(ui_->LowerHorizSplitter, &TSplitter::Moved, this, guarded([this] { LowerHorizSplitterMoved(); }));
+  connect(ui_->ShellTreeView1, &TShellTreeView::Change, this, guarded([this] { ShellTreeView1Change(); }));
+  connect(ui_->ShellTreeView1, &TShellTreeView::DragDrop, this,
+          guarded([this](bool fromList) { ShellTreeView1DragDrop(fromList); }));
+  connect(ui_->ShellListView1, &TShellListView::Change, this, guarded([this](int item) { ShellListView1Change(item); }));
+  connect(ui_->ShellListView1, &TShellListView::MouseDown, this, guarded([this] { ShellListView1MouseDown(); }));
+  connect(ui_->ShellListView1, &TShellListView::FolderOpened, this, guarded([this](const QString& folder) {
+            if (!SelectingAll) ui_->ShellTreeView1->SetPath(folder.toStdString());
+          }));
   ui_->PaintBox1->OnPaint = [this](QPainter& p) { PaintBox1Paint(p); };
 
   FormCreate();
@@ -202,17 +219,19 @@ void TMainForm::ComputeRatios() {
   PreviewWidthRatio = lowerWidth > 0 ? static_cast<float>(ui_->LowerRightPanel->width()) / lowerWidth : 0.0f;
 }
 
+// Sizes are truncated, never rounded up; the products are taken in double as the
+// ratios are stored in single precision.
 void TMainForm::FormResize() {
   ui_->UpperMainPanel->resize(ui_->UpperMainPanel->width(),
-                              static_cast<int>(static_cast<float>(ui_->ClientArea->height()) * UpperHeightRatio));
+                              static_cast<int>(ui_->ClientArea->height() * static_cast<double>(UpperHeightRatio)));
   AlignControls(ui_->ClientArea);
-  ui_->UpperLeftPanel->resize(static_cast<int>(static_cast<float>(ui_->UpperMainPanel->width()) * TreeWidthRatio),
+  ui_->UpperLeftPanel->resize(static_cast<int>(ui_->UpperMainPanel->width() * static_cast<double>(TreeWidthRatio)),
                               ui_->UpperLeftPanel->height());
   AlignControls(ui_->UpperMainPanel);
   // The preview fills the rest of its row: keep its share by giving the text area the
   // remainder, so the lower half keeps its proportion as the upper half does.
   const int lowerWidth = ui_->LowerMainPanel->width();
-  const int preview = static_cast<int>(static_cast<float>(lowerWidth) * PreviewWidthRatio);
+  const int preview = static_cast<int>(lowerWidth * static_cast<double>(PreviewWidthRatio));
   ui_->Memo1->resize(std::max(lowerWidth - ui_->LowerHorizSplitter->width() - preview, ui_->Memo1->minimumWidth()),
                      ui_->Memo1->height());
   AlignControls(ui_->LowerMainPanel);
@@ -264,6 +283,17 @@ GameVersion TMainForm::DescribeFile(int ListIndex, bool ShowOriginal, bool ShowC
 void TMainForm::paintEvent(QPaintEvent* e) {
   QMainWindow::paintEvent(e);
   FormPaint();
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  // In the middle of the screen when first shown.
+  if (!placed_ && screen()) {
+    placed_ = true;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+  }
 }
 
 void TMainForm::FormPaint() { ui_->PaintBox1->update(); }

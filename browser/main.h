@@ -92,6 +92,7 @@ class TMainForm : public QMainWindow {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void ComputeRatios();
@@ -99,4 +100,5 @@ class TMainForm : public QMainWindow {
 
   std::unique_ptr<Ui::TMainForm> ui_;
   TMemoLines lines_;
+  bool placed_ = false;
 };

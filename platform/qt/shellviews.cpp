@@ -373,7 +373,7 @@ void TShellTreeView::dropEvent(QDropEvent* e) {
   } else {
     e->ignore();
   }
-  TApplication::Guard([&] { emit DragDrop(fromList); });
+  emit DragDrop(fromList);
   dropTarget_ = QModelIndex();
   viewport()->update();
 }
