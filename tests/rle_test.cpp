@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct ChecksumCase {
   bool excludeTrailer;
   std::uint32_t sum;
   std::int64_t positionAfter;
+  friend void PrintTo(const ChecksumCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChecksumTest : public ::testing::TestWithParam<ChecksumCase> {};
@@ -110,6 +112,7 @@ struct RleCase {
   const char* name;
   Bytes data;  // before the trailer
   Bytes expected;
+  friend void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DecodeRleTest : public ::testing::TestWithParam<RleCase> {};
@@ -180,6 +183,7 @@ struct RangeCase {
   std::int32_t length;
   Bytes expected;
   std::int64_t sourceAfter;
+  friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DecodeRleRangeTest : public ::testing::TestWithParam<RangeCase> {};
