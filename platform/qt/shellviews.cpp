@@ -367,12 +367,16 @@ void TShellTreeView::dragLeaveEvent(QDragLeaveEvent* e) {
 void TShellTreeView::dropEvent(QDropEvent* e) {
   const bool fromList = FromList(e);
   if (fromList) {
-    dropTarget_ = indexAt(e->position().toPoint());
     e->setDropAction(Qt::CopyAction);
     e->accept();
   } else {
     e->ignore();
   }
+  Drop(indexAt(e->position().toPoint()), fromList);
+}
+
+void TShellTreeView::Drop(const QModelIndex& target, bool fromList) {
+  dropTarget_ = target;
   emit DragDrop(fromList);
   dropTarget_ = QModelIndex();
   viewport()->update();

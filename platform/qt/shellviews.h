@@ -129,6 +129,8 @@ class TShellTreeView : public QTreeView {
   // The node highlighted under a drag; invalid when there is none.
   QModelIndex DropTarget() const { return dropTarget_; }
   std::string NodeText(const QModelIndex& node) const;
+  // What a drop does: `target` becomes the drop target while the drop is handled.
+  void Drop(const QModelIndex& target, bool fromList);
   TShellTreeModel& Model() { return model_; }
 
  signals:
