@@ -1,0 +1,296 @@
+// Writes the seed corpora of the fuzz targets: make_seeds <game files folder> <out folder>.
+// Every target gets small inputs built here, of every encoding, object type and image
+// kind, and the real game files of its kind where the folder has them (also in the forms
+// that no file has: a first-game scenario re-trailered as a saved game, object files
+// decoded as slot 2 of the chunk streams holds them).
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "decoding/rle.h"
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+fs::path outRoot;
+
+void Put(const std::string& target, const std::string& name, const Bytes& bytes) {
+  const fs::path dir = outRoot / target;
+  fs::create_directories(dir);
+  std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PutAll(std::initializer_list<const char*> targets, const std::string& name, const Bytes& bytes) {
+  for (const char* t : targets) Put(t, name, bytes);
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+Bytes LE16(std::uint32_t v) { return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}; }
+Bytes LE32(std::uint32_t v) { return Cat({LE16(v), LE16(v >> 16)}); }
+
+Bytes Literal(const Bytes& plain) {
+  Bytes out;
+  for (std::size_t i = 0; i < plain.size(); i += 128) {
+    const std::size_t n = std::min<std::size_t>(128, plain.size() - i);
+    out.push_back(static_cast<std::uint8_t>(n - 1));
+    out.insert(out.end(), plain.begin() + static_cast<std::ptrdiff_t>(i),
+               plain.begin() + static_cast<std::ptrdiff_t>(i + n));
+  }
+  return out;
+}
+
+// Repeat runs where bytes repeat, literal runs elsewhere: the form the game writes.
+Bytes RunLength(const Bytes& plain) {
+  Bytes out;
+  std::size_t i = 0;
+  Bytes pending;
+  auto flush = [&] {
+    Bytes lit = Literal(pending);
+    out.insert(out.end(), lit.begin(), lit.end());
+    pending.clear();
+  };
+  while (i < plain.size()) {
+    std::size_t n = 1;
+    while (i + n < plain.size() && plain[i + n] == plain[i] && n < 129) ++n;
+    if (n >= 3) {
+      flush();
+      out.push_back(static_cast<std::uint8_t>(1 - static_cast<int>(n)));
+      out.push_back(plain[i]);
+      i += n;
+    } else {
+      pending.push_back(plain[i++]);
+    }
+  }
+  flush();
+  return out;
+}
+
+// Back-reference codes: every byte behind a 0xFF code, then one reference n = 3, d = 3.
+Bytes BackReferenceCodes(const Bytes& plain) {
+  Bytes out;
+  for (std::uint8_t b : plain) out.insert(out.end(), {0xFF, b});
+  if (plain.size() >= 3) out.push_back(0xEA);
+  return out;
+}
+
+Bytes Rotated(const Bytes& plain) {
+  Bytes out;
+  unsigned r = 1;
+  for (std::uint8_t x : plain) {
+    out.push_back(static_cast<std::uint8_t>((x << r) | (x >> (8 - r))));
+    r = (r + 2) & 7;
+  }
+  return out;
+}
+
+Bytes Encode(std::uint8_t encoding, const Bytes& plain) {
+  switch (encoding & 3) {
+    case 0:
+      return plain;
+    case 1:
+      return RunLength(plain);
+    case 2:
+      return RunLength(BackReferenceCodes(plain));
+    default:
+      return Rotated(plain);
+  }
+}
+
+Bytes Chunk(std::uint8_t encoding, const Bytes& plain) {
+  const Bytes payload = Encode(encoding, plain);
+  return Cat({{encoding}, LE32(static_cast<std::uint32_t>(payload.size())), payload});
+}
+
+Bytes WithDifference(Bytes data, std::int32_t difference) {
+  TMemoryStream s(data);
+  const std::uint32_t stored = Checksum(s, false) + static_cast<std::uint32_t>(difference);
+  return Cat({data, LE32(stored)});
+}
+
+Bytes Pattern(std::size_t size, unsigned seed) {
+  Bytes b(size);
+  for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<std::uint8_t>((i / 7) * 31 + seed);
+  return b;
+}
+
+Bytes ObjectHeader(unsigned type, unsigned k) {
+  Bytes h = {static_cast<std::uint8_t>(type | 0x80), 0, 0, 0};
+  const std::string name = "SEEDOB" + std::to_string(10 + k);
+  h.insert(h.end(), name.begin(), name.end());
+  return Cat({h, {0, 0, 0, 0}});
+}
+
+// A 16-byte image directory entry.
+Bytes Entry(std::int32_t offset, int w, int h, int x, int y, int flags) {
+  return Cat({LE32(static_cast<std::uint32_t>(offset)), LE16(w), LE16(h), LE16(x), LE16(y), LE16(flags), LE16(0)});
+}
+
+// One object of the sequel as slot 2 holds it, header included: fixed data of its
+// type's size, the string tables, group entry, optional data and a small image section.
+Bytes ObjectBody(unsigned type, unsigned k) {
+  static const int fixedSize[16] = {450, 28, 26, 14, 12, 14, 14, 285, 8, 16, 24, 0, 0, 0, 0, 0};
+  const int tables = (type == 0 || type == 10) ? 3 : 1;
+  const bool group = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type >= 11;
+  Bytes b = Cat({ObjectHeader(type, k), Bytes(static_cast<std::size_t>(fixedSize[type]), 0)});
+  for (int t = 0; t < tables; ++t) {
+    const std::string text = "Seed object " + std::to_string(type);
+    b.push_back(0);
+    b.insert(b.end(), text.begin(), text.end());
+    b.insert(b.end(), {0, 2, 'x', 0, 0xFF});
+  }
+  if (group) b = Cat({b, Bytes(16, 0x11)});
+  if (type == 0) b = Cat({b, {1, 1, 2, 3, 0, 2, 9, 9, 0, 0xFF, 1, 0, 7}});
+  if (type == 2) b = Cat({b, LE16(5), Bytes(7, 1), LE16(0xFFFF)});
+  if (type == 7) b = Cat({b, {3}, Bytes(15, 2), {0xFF}});
+  if (type <= 9) {
+    const Bytes pixels = {10, 20, 30, 40};
+    b = Cat({b, LE32(1), LE32(static_cast<std::uint32_t>(pixels.size())), Entry(0, 2, 2, 0, 0, 1), pixels});
+  }
+  return b;
+}
+
+// An object file: the header and the rest of the object as one chunk.
+Bytes ObjectFile(unsigned type, std::uint8_t encoding) {
+  const Bytes body = ObjectBody(type, type);
+  return Cat({Bytes(body.begin(), body.begin() + 16), Chunk(encoding, Bytes(body.begin() + 16, body.end()))});
+}
+
+Bytes ParkFile(bool scenario, unsigned objects) {
+  Bytes header = Pattern(32, 1);
+  header[2] = static_cast<std::uint8_t>(objects);
+  header[3] = 0;
+  Bytes file = Chunk(1, header);
+  if (scenario) file = Cat({file, Chunk(1, Pattern(408, 2))});
+  for (unsigned k = 0; k < objects; ++k) {
+    const Bytes body = ObjectBody(k % 12, k);
+    file = Cat({file, Bytes(body.begin(), body.begin() + 16), Chunk(1, Bytes(body.begin() + 16, body.end()))});
+  }
+  for (unsigned c = 0; c < (scenario ? 11u : 6u); ++c) file = Cat({file, Chunk(static_cast<std::uint8_t>(c % 4), Pattern(40 + 8 * c, c))});
+  return Cat({file, LE32(0)});
+}
+
+Bytes TrackPicture() {
+  Bytes offsets, rows;
+  for (int r = 0; r < 200; ++r) {
+    offsets = Cat({offsets, LE16(400 + static_cast<std::uint32_t>(rows.size()))});
+    if (r % 50 == 1)
+      rows = Cat({rows, {0x03, static_cast<std::uint8_t>(r % 250), 10, 20, 30, 0x81, 200, 99}});
+    else
+      rows = Cat({rows, {0x80, 0x00}});
+  }
+  return Cat({offsets, rows});
+}
+
+Bytes ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string UpperExt(const fs::path& p) { return UpperCase(p.extension().string()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <game files folder> <out folder>\n", argv[0]);
+    return 2;
+  }
+  const fs::path testdata = argv[1];
+  outRoot = argv[2];
+
+  // Track designs: a literal design, and the same with repeat runs, per version.
+  const Bytes design = Pattern(200, 3);
+  Put("fuzz_describe_td6", "seed-rct2", WithDifference(RunLength(design), -120001));
+  Put("fuzz_describe_td6", "seed-unrecognised", WithDifference(Literal(design), -108156));
+  Bytes cfaa = design;
+  cfaa[7] = 4;
+  Put("fuzz_describe_td4", "seed-original", WithDifference(RunLength(design), -108156));
+  Put("fuzz_describe_td4", "seed-cfaa", WithDifference(Literal(cfaa), -108156));
+  Put("fuzz_describe_td4", "seed-ll", WithDifference(RunLength(design), -120001));
+
+  Put("fuzz_describe_tp4", "seed-picture", TrackPicture());
+
+  const Bytes park = Pattern(4000, 5);
+  Put("fuzz_describe_sv4", "seed-original", WithDifference(RunLength(park), 108156));
+  Put("fuzz_describe_sv4", "seed-cfaa", WithDifference(Literal(park), 110001));
+  Put("fuzz_describe_sc4", "seed-ll", WithDifference(RunLength(park), -120001));
+  Put("fuzz_describe_sc4", "seed-original", WithDifference(Literal(park), -108156));
+
+  for (unsigned objects : {0u, 1u, 12u}) {
+    const std::string name = "seed-objects" + std::to_string(objects);
+    PutAll({"fuzz_describe_sv6", "fuzz_split_sv6"}, name, ParkFile(false, objects));
+    PutAll({"fuzz_describe_sc6", "fuzz_split_sc6"}, name, ParkFile(true, objects));
+  }
+
+  Bytes allObjects = {16};
+  for (unsigned type = 0; type < 16; ++type) {
+    const std::string suffix = std::to_string(type);
+    for (std::uint8_t encoding = 0; encoding < 4; ++encoding)
+      PutAll({"fuzz_describe_dat", "fuzz_object_chunk"}, "seed-type" + suffix + "-enc" + std::to_string(encoding),
+             ObjectFile(type, encoding));
+    const Bytes body = ObjectBody(type, type);
+    Put("fuzz_read_object", "seed-type" + suffix, Cat({{1}, body}));
+    allObjects = Cat({allObjects, body});
+  }
+  Put("fuzz_read_object", "seed-all-types", allObjects);
+
+  Put("fuzz_sprite", "seed-raw", Cat({Entry(0, 3, 2, 0, 0, 1), LE32(0), {1, 2, 3, 4, 5, 6}}));
+  Put("fuzz_sprite", "seed-raw-based", Cat({Entry(2, 3, 2, 0, 0, 1), LE32(3), {9, 9, 9, 9, 9, 1, 2, 3, 4, 5, 6}}));
+  Put("fuzz_sprite", "seed-runs",
+      Cat({Entry(0, 8, 3, -4, 2, 5), LE32(0), LE16(6), LE16(10), LE16(12),
+           {0x02, 5, 7, 8, 0x81, 6, 9, 0x80, 0, 0x00, 1, 0x83, 2, 1, 2, 3}}));
+  Put("fuzz_sprite", "seed-picture", Cat({Entry(0, 254, 200, 0, 0, 5), LE32(0), TrackPicture()}));
+
+  // The real game files, and the forms derived from them.
+  std::error_code ec;
+  if (!fs::is_directory(testdata, ec)) return 0;
+  for (const auto& item : fs::directory_iterator(testdata)) {
+    if (!item.is_regular_file()) continue;
+    const std::string ext = UpperExt(item.path());
+    const std::string name = item.path().filename().string();
+    const Bytes bytes = ReadFile(item.path());
+    if (ext == ".TD6") Put("fuzz_describe_td6", name, bytes);
+    if (ext == ".TD4") Put("fuzz_describe_td4", name, bytes);
+    if (ext == ".TP4") {
+      Put("fuzz_describe_tp4", name, bytes);
+      Put("fuzz_sprite", name, Cat({Entry(0, 254, 200, 0, 0, 5), LE32(0), bytes}));
+    }
+    if (ext == ".SV4") Put("fuzz_describe_sv4", name, bytes);
+    if (ext == ".SC4") {
+      Put("fuzz_describe_sc4", name, bytes);
+      // The same park as a saved game of its version.
+      TMemoryStream s(bytes);
+      const std::int32_t difference = ChecksumDifference(s);
+      if (bytes.size() > 4)
+        Put("fuzz_describe_sv4", name + ".sv4", WithDifference(Bytes(bytes.begin(), bytes.end() - 4), -difference));
+    }
+    if (ext == ".SV6") PutAll({"fuzz_describe_sv6", "fuzz_split_sv6"}, name, bytes);
+    if (ext == ".SC6") PutAll({"fuzz_describe_sc6", "fuzz_split_sc6"}, name, bytes);
+    if (ext == ".DAT") {
+      PutAll({"fuzz_describe_dat", "fuzz_object_chunk"}, name, bytes);
+      TMemoryStream object(bytes);
+      try {
+        DecodeObjectChunk(object);
+        Put("fuzz_read_object", name, Cat({{1}, Bytes(object.Bytes().begin(), object.Bytes().end())}));
+      } catch (const EStreamError&) {
+      }
+    }
+  }
+  return 0;
+}
