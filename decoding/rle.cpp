@@ -1,6 +1,7 @@
 #include "decoding/rle.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <tuple>
 #include <vector>
@@ -31,47 +32,135 @@ std::int32_t ChecksumDifference(TMemoryStream& file) {
 
 namespace {
 
-// Decodes runs from `pos` while a control byte lies below `bound`; returns where the
-// last run ended. A literal run cut short by the end of the source still adds its full
-// count; the bytes the source lacks are 0.
-std::int64_t DecodeRuns(const std::uint8_t* src, std::int64_t size, std::int64_t pos, std::int64_t bound,
-                        TMemoryStream& dest) {
-  std::vector<std::uint8_t>& out = dest.Vector();
-  std::int64_t at = dest.Position();
-  if (at < 0) at = 0;
-  while (pos < bound) {
-    const auto c = static_cast<std::int8_t>(src[pos++]);
-    if (c >= 0) {
-      const std::int64_t n = c + 1;
-      const std::int64_t avail = std::clamp<std::int64_t>(size - pos, 0, n);
-      if (at + n > static_cast<std::int64_t>(out.size())) out.resize(static_cast<std::size_t>(at + n));
-      std::memcpy(out.data() + at, src + pos, static_cast<std::size_t>(avail));
-      std::memset(out.data() + at + avail, 0, static_cast<std::size_t>(n - avail));
-      pos += avail;
-      at += n;
-    } else {
-      const std::int64_t n = 1 - c;
-      const std::uint8_t value = pos < size ? src[pos] : 0;
-      if (pos < size) ++pos;
-      if (at + n > static_cast<std::int64_t>(out.size())) out.resize(static_cast<std::size_t>(at + n));
-      std::memset(out.data() + at, value, static_cast<std::size_t>(n));
-      at += n;
-    }
+// The output of a decoder: raw writes into the destination's bytes, which are grown ahead
+// of the writes, and trimmed to what was written when done. The hot loops write whole
+// blocks that may reach past the output's end into that room; trimming drops those bytes
+// and growing zero-fills afresh, so they are never seen.
+class TOutput {
+ public:
+  explicit TOutput(TMemoryStream& dest) : out_(dest.Vector()), dest_(dest) {
+    at_ = static_cast<std::size_t>(std::max<std::int64_t>(dest.Position(), 0));
+    kept_ = out_.size();
+    start_ = at_;
   }
-  dest.SetPosition(at);
+  TOutput(const TOutput&) = delete;
+  TOutput& operator=(const TOutput&) = delete;
+  // Trims the room and leaves the destination's position after the output.
+  ~TOutput() {
+    out_.resize(std::max(at_, kept_));
+    dest_.SetPosition(static_cast<std::int64_t>(at_));
+  }
+
+  // Makes room for `need` bytes past the end. The room follows the data that are there,
+  // never a declared length: before any input is decoded (`done`, the share decoded, is
+  // 0) it takes `firstGuess` bytes; later it extrapolates from the bytes produced so far,
+  // and never beyond `most`, what the rest of the input can still give.
+  void Room(std::size_t need, double done, std::size_t firstGuess, std::size_t most) {
+    if (at_ + need > out_.size()) Grow(need, done, firstGuess, most);
+  }
+
+  std::uint8_t* Data() { return out_.data(); }
+  std::size_t At() const { return at_; }
+  void SetAt(std::size_t at) { at_ = at; }
+
+ private:
+  void Grow(std::size_t need, double done, std::size_t firstGuess, std::size_t most) {
+    double guess = static_cast<double>(firstGuess);
+    if (done > 0) guess = 1.125 * static_cast<double>(at_ - start_) * (1 - done) / done;
+    std::size_t target = at_ + static_cast<std::size_t>(std::min(guess, static_cast<double>(most)));
+    // Half as much again at least, so that a guess that falls short costs few copies.
+    target = std::max(target, std::min(out_.size() + out_.size() / 2, at_ + most));
+    target = std::max(target, at_ + need);
+    // reserve first: it allocates exactly, where growing by resize alone would double.
+    out_.reserve(target);
+    out_.resize(target);
+  }
+
+  std::vector<std::uint8_t>& out_;
+  TMemoryStream& dest_;
+  std::size_t at_ = 0, kept_ = 0, start_ = 0;
+};
+
+// Runs decoded between two checks of the output's room, and the room they need: each run
+// writes at most 144 bytes (a repeat of 129 as nine 16-byte blocks).
+constexpr std::size_t kRunsPerBatch = 64;
+constexpr std::size_t kRunRoom = 144;
+
+// Writes n (1 to 144) bytes in whole 16-byte blocks; the caller has the room, and for a
+// copy the readable bytes of the last block.
+inline void CopyBlocks(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  for (std::size_t k = 0; k < n; k += 16) std::memcpy(to + k, from + k, 16);
+}
+
+inline void FillBlocks(std::uint8_t* to, std::uint8_t value, std::size_t n) {
+  std::uint8_t block[16];
+  std::memset(block, value, sizeof block);
+  for (std::size_t k = 0; k < n; k += 16) std::memcpy(to + k, block, 16);
+}
+
+constexpr std::size_t kNoStop = ~std::size_t{0};
+
+// Decodes runs from `pos` while a control byte lies below `bound` and, when `stopAt` is
+// given, until the output holds that many bytes; returns where the last run ended. A
+// literal run cut short by the end of the source still adds its full count; the bytes
+// the source lacks are 0.
+std::int64_t DecodeRuns(const std::uint8_t* src, std::int64_t size, std::int64_t pos, std::int64_t bound,
+                        TOutput& out, std::size_t stopAt = kNoStop) {
+  const std::int64_t first = pos;
+  // Literal runs are copied in whole blocks while the source holds 128 bytes past them.
+  const std::int64_t blockEnd = size - 128;
+  while (pos < bound && out.At() < stopAt) {
+    // A run of 2 bytes gives at most 129.
+    std::size_t most = static_cast<std::size_t>(bound - pos) * 65 + kRunRoom;
+    if (stopAt != kNoStop) most = std::min(most, stopAt - out.At() + kRunRoom);
+    out.Room(kRunsPerBatch * kRunRoom, static_cast<double>(pos - first) / static_cast<double>(bound - first),
+             std::min(static_cast<std::size_t>(bound - pos) * 2, most), most);
+    std::uint8_t* const base = out.Data();
+    std::size_t at = out.At();
+    for (std::size_t run = 0; run < kRunsPerBatch && pos < bound && at < stopAt; ++run) {
+      const auto c = static_cast<std::int8_t>(src[pos++]);
+      if (c >= 0) {
+        const auto n = static_cast<std::size_t>(c + 1);
+        if (pos <= blockEnd) [[likely]] {
+          CopyBlocks(base + at, src + pos, n);
+          pos += static_cast<std::int64_t>(n);
+        } else {
+          const auto avail = static_cast<std::size_t>(std::clamp<std::int64_t>(size - pos, 0, c + 1));
+          std::memcpy(base + at, src + pos, avail);
+          std::memset(base + at + avail, 0, n - avail);
+          pos += static_cast<std::int64_t>(avail);
+        }
+        at += n;
+      } else {
+        const auto n = static_cast<std::size_t>(1 - c);
+        const std::uint8_t value = pos < size ? src[pos] : 0;
+        if (pos < size) ++pos;
+        FillBlocks(base + at, value, n);
+        at += n;
+      }
+    }
+    out.SetAt(at);
+  }
   return pos;
 }
 
+// The length that a run-length payload of `length` bytes from `start` is decoded to: it
+// stops one byte short of the source's end, so a control byte and the byte after it
+// always exist; 64-bit so that a chunk's unsigned payload length runs to the end of the
+// file instead of wrapping negative.
+std::int64_t BoundedLength(const TMemoryStream& source, std::int64_t start, std::int64_t length) {
+  return length >= source.Size() - start ? source.Size() - start - 1 : length;
+}
+
 // Decodes the run-length data of `length` bytes from `start` (both already taken as at
-// least 0) and appends it to dest. The bound stops one byte short of the source's end, so
-// a control byte and the byte after it always exist; 64-bit so that a chunk's unsigned
-// payload length runs to the end of the file instead of wrapping negative.
+// least 0) and appends it to dest.
 void DecodeRange(TMemoryStream& source, std::int64_t start, TMemoryStream& dest, std::int64_t length) {
-  if (length >= source.Size() - start) length = source.Size() - start - 1;
+  length = BoundedLength(source, start, length);
   if (dest.Size() > 0) dest.SetPosition(dest.Size());
   source.SetPosition(start);
   if (length <= 0) return;
-  source.SetPosition(DecodeRuns(source.Memory(), source.Size(), start, start + length, dest));
+  TOutput out(dest);
+  source.SetPosition(DecodeRuns(source.Memory(), source.Size(), start, start + length, out));
 }
 
 }  // namespace
@@ -81,10 +170,8 @@ void DecodeRLE(TMemoryStream& source, TMemoryStream& dest) {
   source.SetPosition(0);
   const std::int64_t bound = source.Size() - 4;
   if (bound <= 0) return;
-  // A literal run expands by at most 128/129 and a repeat run by 129/2: reserve for the
-  // common case of the game's files without trusting any count.
-  dest.Reserve(std::min<std::int64_t>(source.Size() * 8, std::int64_t{64} << 20));
-  source.SetPosition(DecodeRuns(source.Memory(), source.Size(), 0, bound, dest));
+  TOutput out(dest);
+  source.SetPosition(DecodeRuns(source.Memory(), source.Size(), 0, bound, out));
 }
 
 void DecodeRLERange(TMemoryStream& source, std::int32_t start, TMemoryStream& dest, std::int32_t length) {
@@ -129,31 +216,127 @@ void RotatePayload(TMemoryStream& source, std::uint32_t length, TMemoryStream& d
   if (count < length) throw EReadError();
 }
 
-// Expands the back-reference codes of `codes` onto the end of dest. A reference reaching
-// past dest's end copies what dest holds from its start and leaves the rest 0; one that
-// begins before dest's first byte gives n zeros. dest grows by n in every case.
-void ExpandBackReferences(const TMemoryStream& codes, TMemoryStream& dest) {
-  const std::uint8_t* code = codes.Memory();
-  const std::size_t size = static_cast<std::size_t>(codes.Size());
-  std::vector<std::uint8_t>& out = dest.Vector();
-  std::size_t k = 0;
-  while (k < size) {
-    const std::uint8_t b = code[k++];
-    if (b == 0xFF) {
-      if (k >= size) {
-        dest.SetPosition(dest.Size());
-        throw EReadError();
-      }
-      out.push_back(code[k++]);
-      continue;
+// Codes expanded between two checks of the output's room; each writes one 8-byte block.
+constexpr std::size_t kCodesPerBatch = 512;
+
+// The bytes of an 8-byte block that a back-reference of distance d may copy: the d bytes
+// before the output's end when d is below 8, all 8 otherwise.
+constexpr std::array<std::uint64_t, 33> kReferenceMasks = [] {
+  std::array<std::uint64_t, 33> m{};
+  for (std::size_t d = 0; d < m.size(); ++d) m[d] = d >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * d)) - 1;
+  return m;
+}();
+
+// One back-reference code b (not 0xFF) at `at` of `base`: n bytes copied from d bytes back,
+// written as one 8-byte block. Of a reference closer than 8 bytes only the bytes before
+// the end are copied and the rest are 0; one that begins before the output's first byte
+// gives zeros.
+inline std::size_t ExpandReference(std::uint8_t* base, std::size_t at, std::uint8_t b) {
+  const std::size_t n = (b & 7u) + 1;
+  const std::size_t distance = 32 - (b >> 3);
+  std::uint64_t v = 0;
+  if (distance <= at) [[likely]] {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, base + at - distance, 8);
+      v &= kReferenceMasks[distance];
+    } else {
+      std::memcpy(&v, base + at - distance, std::min<std::size_t>(distance, 8));
     }
-    const std::size_t n = (b & 7u) + 1;
-    const std::size_t distance = 32 - (b >> 3);
-    const std::size_t end = out.size();
-    out.resize(end + n);
-    if (distance <= end) std::memcpy(out.data() + end, out.data() + end - distance, std::min(n, distance));
   }
+  std::memcpy(base + at, &v, 8);
+  return at + n;
+}
+
+// Expands back-reference codes onto the output; returns how many were taken: all, or all
+// but a last 0xFF, whose byte is still to come. A reference reaching past the output's
+// end copies what it holds and leaves the rest 0; one that begins before the output's
+// first byte gives n zeros. The output grows by n in every case. The room is judged by
+// the share of the payload decoded, `doneBefore` at the first code and `doneAfter` past
+// the last, and by `mostAfter`, what the payload after these codes can still give.
+std::size_t ExpandCodes(const std::uint8_t* code, std::size_t size, TOutput& out, double doneBefore,
+                        double doneAfter, std::size_t firstGuess, std::size_t mostAfter) {
+  std::size_t k = 0;
+  auto room = [&](std::size_t need) {
+    const double share = size > 0 ? static_cast<double>(k) / static_cast<double>(size) : 0;
+    // A code gives at most 8 bytes.
+    out.Room(need, doneBefore + (doneAfter - doneBefore) * share, firstGuess, (size - k) * 8 + mostAfter);
+  };
+  // Below the last code every 0xFF code has its byte.
+  while (k + 1 < size) {
+    room(kCodesPerBatch * 8 + 8);
+    std::uint8_t* const base = out.Data();
+    std::size_t at = out.At();
+    const std::size_t batchEnd = std::min(size - 1, k + kCodesPerBatch);
+    while (k < batchEnd) {
+      const std::uint8_t b = code[k];
+      if constexpr (std::endian::native == std::endian::little) {
+        // Without a branch: literal and reference codes alternate too irregularly for the
+        // branch predictor. Both results are formed with masks and one is stored.
+        const std::uint64_t literal = b == 0xFF;
+        const std::uint64_t isLiteral = 0 - literal;
+        const std::size_t distance = 32 - (b >> 3);
+        const std::uint64_t inside = distance <= at;
+        std::uint64_t v;
+        std::memcpy(&v, base + at - distance * inside, 8);
+        v &= kReferenceMasks[distance] & (0 - inside);
+        v = (v & ~isLiteral) | (code[k + 1] & isLiteral);
+        std::memcpy(base + at, &v, 8);
+        at += (b & 7u) + 1 - 7 * literal;
+        k += 1 + literal;
+      } else if (b == 0xFF) {
+        base[at++] = code[k + 1];
+        k += 2;
+      } else {
+        at = ExpandReference(base, at, b);
+        ++k;
+      }
+    }
+    out.SetAt(at);
+  }
+  if (k < size && code[k] != 0xFF) {
+    room(8);
+    out.SetAt(ExpandReference(out.Data(), out.At(), code[k]));
+    ++k;
+  }
+  return k;
+}
+
+// Run-length output decoded and expanded at a time: the codes never stand in memory whole.
+constexpr std::size_t kCodeBlock = std::size_t{64} << 10;
+
+// A ceRunLengthRepeat payload: its run-length stage gives back-reference codes, which
+// are expanded onto the end of dest block by block. A 0xFF code as the codes' last byte
+// has no byte to copy and raises, after everything before it was expanded.
+void DecodeRepeatPayload(TMemoryStream& source, std::uint32_t payloadLength, TMemoryStream& dest) {
+  const std::int64_t start = std::max<std::int64_t>(source.Position(), 0);
+  const std::int64_t length = BoundedLength(source, start, payloadLength);
+  source.SetPosition(start);
   dest.SetPosition(dest.Size());
+  TOutput out(dest);
+  if (length <= 0) return;
+  const std::int64_t bound = start + length;
+  const auto firstGuess = static_cast<std::size_t>(length) * 2;
+  TMemoryStream block;
+  bool pendingLiteral = false;
+  std::int64_t pos = start;
+  while (pos < bound) {
+    block.Clear();
+    if (pendingLiteral) {
+      block.Vector().push_back(0xFF);
+      block.SetPosition(1);
+    }
+    const double before = static_cast<double>(pos - start) / static_cast<double>(length);
+    {
+      TOutput codes(block);
+      pos = DecodeRuns(source.Memory(), source.Size(), pos, bound, codes, kCodeBlock);
+    }
+    const double after = std::min(1.0, static_cast<double>(pos - start) / static_cast<double>(length));
+    const auto size = static_cast<std::size_t>(block.Size());
+    const std::size_t mostAfter = static_cast<std::size_t>(std::max<std::int64_t>(bound - pos, 0)) * 65 * 8;
+    pendingLiteral = ExpandCodes(block.Memory(), size, out, before, after, firstGuess, mostAfter) < size;
+  }
+  source.SetPosition(pos);
+  if (pendingLiteral) throw EReadError();
 }
 
 // One payload of `length` bytes from the source's position, appended to dest.
@@ -165,12 +348,9 @@ void DecodePayload(TMemoryStream& source, std::uint8_t encoding, std::uint32_t l
     case ceRunLength:
       DecodeRange(source, source.Position(), dest, length);
       break;
-    case ceRunLengthRepeat: {
-      TMemoryStream codes;
-      DecodeRange(source, source.Position(), codes, length);
-      ExpandBackReferences(codes, dest);
+    case ceRunLengthRepeat:
+      DecodeRepeatPayload(source, length, dest);
       break;
-    }
     case ceRotate:
       RotatePayload(source, length, dest);
       break;

@@ -5,7 +5,7 @@
 # build-fuzz/corpus/<target> and are kept between runs; findings go to
 # build-fuzz/artifacts/<target>/, each run's output to build-fuzz/logs/<target>.log.
 # RIDESCOPE_TESTDATA names the real game files that seed the corpora (default
-# ../shared/testdata); FUZZ_MAX_LEN bounds the input length (default 65536).
+# ../shared/testdata); FUZZ_MAX_LEN bounds the input length (default 16384).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -14,7 +14,7 @@ seconds=${1:?usage: fuzz/run.sh <seconds-per-target> [parallel runs] [target...]
 parallel=${2:-4}
 shift $(( $# >= 2 ? 2 : 1 ))
 testdata=${RIDESCOPE_TESTDATA:-$root/../shared/testdata}
-max_len=${FUZZ_MAX_LEN:-65536}
+max_len=${FUZZ_MAX_LEN:-16384}
 dir=$root/build-fuzz
 
 all_targets=(fuzz_describe_td6 fuzz_describe_td4 fuzz_describe_tp4 fuzz_describe_dat

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,75 @@ INSTANTIATE_TEST_SUITE_P(
                           Concat({{9}, Bytes(31, 0x10), {9}})},
         BackReferenceCase{"ExactlyTheCount", Concat({LiteralCodes({1, 2, 3}), {0xEA, 0xEA}}), {1, 2, 3, 1, 2, 3, 1, 2, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Back-reference codes expanded one code at a time, as the rules read, onto `held`.
+Bytes ExpandCodeByCode(Bytes held, const Bytes& codes) {
+  for (std::size_t k = 0; k < codes.size();) {
+    const std::uint8_t b = codes[k++];
+    if (b == 0xFF) {
+      held.push_back(codes.at(k++));
+      continue;
+    }
+    const std::size_t n = (b & 7u) + 1, d = 32 - (b >> 3), end = held.size();
+    Bytes copy(n, 0);
+    if (d <= end)
+      for (std::size_t i = 0; i < std::min(n, d); ++i) copy[i] = held[end - d + i];
+    held.insert(held.end(), copy.begin(), copy.end());
+  }
+  return held;
+}
+
+Bytes RandomCodes(unsigned seed, std::size_t count) {
+  std::mt19937 random(seed);
+  Bytes codes;
+  while (codes.size() < count) {
+    const std::uint8_t b = static_cast<std::uint8_t>(random());
+    codes.push_back(b);
+    if (b == 0xFF || random() % 3 == 0) {
+      if (b != 0xFF) codes.back() = 0xFF;
+      codes.push_back(static_cast<std::uint8_t>(random()));
+    }
+  }
+  return codes;
+}
+
+// The codes as literal runs of 128 bytes: the run-length stage then ends every 64 KB
+// block of codes exactly at a run's end.
+Bytes ScenarioOfCodes(const Bytes& codes) { return Concat({Chunk(2, EncodeLiteral(codes)), kTrailer}); }
+
+}  // namespace
+
+TEST(SplitChunks, LongBackReferenceCodesMatchCodeByCodeExpansion) {
+  // Several blocks of codes of every kind, into a slot that already holds a chunk.
+  const Bytes codes = RandomCodes(5, 300000);
+  const Bytes first = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  TMemoryStream file = StreamOf(Concat({Chunk(0, HeaderWithCount(0)), Chunk(0, {}), Chunk(0, {}), Chunk(0, {}),
+                                        Chunk(0, {}), Chunk(1, EncodeLiteral(first)), Chunk(2, EncodeLiteral(codes)),
+                                        kTrailer}));
+  TChunkStreams slots;
+  SplitChunks(file, false, slots);
+  EXPECT_EQ(BytesOf(slots[6]), ExpandCodeByCode(first, codes));
+}
+
+TEST(SplitChunks, LiteralCodeSplitByTheEndOfACodeBlock) {
+  // The 0xFF code is the 65536th byte of the codes, its byte the first of the next block.
+  const Bytes codes = Concat({Bytes(65535, 0x00), {0xFF, 0x41, 0xEA, 0xFF, 0xFF}, Bytes(70000, 0x3B)});
+  TMemoryStream file = StreamOf(ScenarioOfCodes(codes));
+  TChunkStreams slots;
+  SplitChunks(file, true, slots);
+  EXPECT_EQ(BytesOf(slots[0]), ExpandCodeByCode({}, codes));
+}
+
+TEST(SplitChunks, LiteralCodeLastAtTheEndOfACodeBlockRaises) {
+  // The lone 0xFF ends the first block and the codes: everything before it is expanded.
+  const Bytes before = Concat({LiteralCodes({7, 8}), Bytes(65533, 0xF9)});
+  TMemoryStream file = StreamOf(ScenarioOfCodes(Concat({before, {0xFF}})));
+  TChunkStreams slots;
+  EXPECT_THROW(SplitChunks(file, true, slots), EReadError);
+  EXPECT_EQ(BytesOf(slots[0]), ExpandCodeByCode({}, before));
+}
 
 // ---- SplitChunks ----
 

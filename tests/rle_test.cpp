@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "decoding/rle.h"
@@ -174,6 +177,72 @@ TEST(DecodeRLE, LiteralCutShortByTheEndGrowsByItsFullCount) {
   EXPECT_EQ(source.Position(), source.Size());
 }
 
+namespace {
+
+// The run-length scheme decoded one byte at a time, as the rules read: the reference
+// the block-writing decoders are held to.
+Bytes DecodeRunByRun(const Bytes& src, std::size_t pos, std::size_t bound) {
+  Bytes out;
+  while (pos < bound) {
+    const auto c = static_cast<std::int8_t>(src[pos++]);
+    if (c >= 0) {
+      for (int i = 0; i <= c; ++i) out.push_back(pos < src.size() ? src[pos++] : 0);
+    } else {
+      const std::uint8_t value = pos < src.size() ? src[pos++] : 0;
+      out.insert(out.end(), static_cast<std::size_t>(1 - c), value);
+    }
+  }
+  return out;
+}
+
+// Runs of every length of both kinds in a random order, `runs` of them.
+Bytes RandomRuns(unsigned seed, int runs, int longShare) {
+  std::mt19937 random(seed);
+  Bytes out;
+  for (int r = 0; r < runs; ++r) {
+    const bool longRun = static_cast<int>(random() % 100) < longShare;
+    const int count = longRun ? 1 + static_cast<int>(random() % 128) : 1 + static_cast<int>(random() % 8);
+    if (random() % 2) {
+      out.push_back(static_cast<std::uint8_t>(count - 1));
+      for (int i = 0; i < count; ++i) out.push_back(static_cast<std::uint8_t>(random()));
+    } else {
+      out.push_back(static_cast<std::uint8_t>(-std::min(count, 128)));
+      out.push_back(static_cast<std::uint8_t>(random()));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(DecodeRLE, LongStreamsMatchRunByRunDecoding) {
+  // Enough runs that the output grows many times; short and long runs mixed.
+  for (const auto& [seed, runs, longShare] : {std::tuple{1u, 20000, 5}, std::tuple{2u, 20000, 60}, std::tuple{3u, 300, 100}}) {
+    SCOPED_TRACE(seed);
+    const Bytes data = RandomRuns(seed, runs, longShare);
+    TMemoryStream source = StreamOf(Concat({data, kTrailer}));
+    TMemoryStream dest;
+    DecodeRLE(source, dest);
+    EXPECT_EQ(BytesOf(dest), DecodeRunByRun(Concat({data, kTrailer}), 0, data.size()));
+    EXPECT_EQ(source.Position(), source.Size() - 4);
+    EXPECT_EQ(dest.Position(), dest.Size());
+  }
+}
+
+TEST(DecodeRLE, RunsNearTheEndOfTheSourceMatchRunByRunDecoding) {
+  // Every literal that begins in the last 130 bytes, down to one cut short by the end.
+  for (std::size_t tail = 0; tail < 130; ++tail) {
+    SCOPED_TRACE(tail);
+    Bytes data = RandomRuns(7, 40, 50);
+    data.push_back(0x7F);
+    for (std::size_t i = 0; i < tail; ++i) data.push_back(static_cast<std::uint8_t>(i));
+    TMemoryStream source = StreamOf(data);
+    TMemoryStream dest;
+    DecodeRLE(source, dest);
+    EXPECT_EQ(BytesOf(dest), DecodeRunByRun(data, 0, data.size() >= 4 ? data.size() - 4 : 0));
+  }
+}
+
 // ---- DecodeRLERange ----
 
 struct RangeCase {
@@ -233,6 +302,16 @@ TEST(DecodeRLERange, AppendsToWhatTheDestinationHolds) {
   dest.SetPosition(0);
   DecodeRLERange(source, 0, dest, 0);
   EXPECT_EQ(dest.Position(), 13);
+}
+
+TEST(DecodeRLERange, LongRangeAppendedMatchesRunByRunDecoding) {
+  const Bytes data = Concat({{0x99, 0x99}, RandomRuns(11, 5000, 30), {0x99}});
+  TMemoryStream source = StreamOf(data);
+  const Bytes held = {5, 6, 7};
+  TMemoryStream dest = StreamOf(held);
+  DecodeRLERange(source, 2, dest, static_cast<std::int32_t>(data.size() - 3));
+  EXPECT_EQ(BytesOf(dest), Concat({held, DecodeRunByRun(data, 2, data.size() - 1)}));
+  EXPECT_EQ(dest.Position(), dest.Size());
 }
 
 TEST(DecodeRLERange, LongRunsOfEachKind) {
