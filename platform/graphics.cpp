@@ -11,7 +11,7 @@ void TBitmap::Resize(int w, int h) {
   std::vector<std::uint8_t> next(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   const int keepW = std::min(w, width_);
   const int keepH = std::min(h, height_);
-  for (int y = 0; y < keepH; ++y)
+  for (int y = 0; keepW > 0 && y < keepH; ++y)
     std::memcpy(next.data() + static_cast<std::size_t>(y) * w,
                 pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(keepW));
   pixels_ = std::move(next);

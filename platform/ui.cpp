@@ -18,5 +18,5 @@ THeadlessUi headless;
 TUi* current = &headless;
 }  // namespace
 
-TUi& Ui() { return *current; }
+TUi& Platform() { return *current; }
 void SetUi(TUi* ui) { current = ui ? ui : &headless; }

@@ -22,7 +22,7 @@ class TUi {
 };
 
 // Never null.
-TUi& Ui();
+TUi& Platform();
 // nullptr puts back the headless default.
 void SetUi(TUi* ui);
 
@@ -30,8 +30,8 @@ void SetUi(TUi* ui);
 // error leaves the scope.
 class TCursorGuard {
  public:
-  explicit TCursorGuard(TCursor cursor = crHourGlass) : saved_(Ui().Cursor()) { Ui().SetCursor(cursor); }
-  ~TCursorGuard() { Ui().SetCursor(saved_); }
+  explicit TCursorGuard(TCursor cursor = crHourGlass) : saved_(Platform().Cursor()) { Platform().SetCursor(cursor); }
+  ~TCursorGuard() { Platform().SetCursor(saved_); }
   TCursorGuard(const TCursorGuard&) = delete;
   TCursorGuard& operator=(const TCursorGuard&) = delete;
 

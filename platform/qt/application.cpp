@@ -1,0 +1,81 @@
+#include "platform/qt/application.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <exception>
+
+namespace {
+QString AppTitle() {
+  const QString t = QGuiApplication::applicationDisplayName();
+  return t.isEmpty() ? QStringLiteral("Ridescope") : t;
+}
+
+void ReportCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Platform().ShowError(e.what());
+  } catch (...) {
+    Platform().ShowError("Unknown error");
+  }
+}
+}  // namespace
+
+QString ToQString(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string FromQString(const QString& s) { return s.toLatin1().toStdString(); }
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::~TApplication() = default;
+
+void TApplication::SetTitle(const QString& title) {
+  title_ = title;
+  setApplicationName(title);
+  setApplicationDisplayName(title);
+}
+
+void TApplication::Guard(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    ReportCurrentException();
+  }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ReportCurrentException();
+    return true;
+  }
+}
+
+void TQtUi::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, AppTitle(), ToQString(text), QMessageBox::Ok, QApplication::activeWindow());
+  box.setObjectName("MessageBox");
+  box.exec();
+}
+
+bool TQtUi::WarningYesNo(const std::string& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), ToQString(text),
+                  QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+  box.setObjectName("WarningBox");
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void TQtUi::ShowError(const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, AppTitle(), ToQString(text), QMessageBox::Ok, QApplication::activeWindow());
+  box.setObjectName("ErrorBox");
+  box.exec();
+}
+
+void TQtUi::SetCursor(TCursor cursor) {
+  if (cursor == cursor_) return;
+  if (cursor_ == crHourGlass) QApplication::restoreOverrideCursor();
+  if (cursor == crHourGlass) QApplication::setOverrideCursor(Qt::WaitCursor);
+  cursor_ = cursor;
+}
+
+void TQtUi::ProcessMessages() { QCoreApplication::processEvents(); }

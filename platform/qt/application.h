@@ -1,0 +1,45 @@
+#pragma once
+// The application object: its title captions the message boxes, and an error that
+// escapes any event handler is shown in a box while the program keeps running.
+
+#include <QApplication>
+#include <string>
+
+#include "platform/ui.h"
+
+class TApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication() override;
+
+  void SetTitle(const QString& title);
+  QString Title() const { return title_; }
+  // Runs a handler the way an event handler runs: an error ends it, is shown, and the
+  // program goes on.
+  static void Guard(const std::function<void()>& handler);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  QString title_;
+};
+
+// Message boxes, cursor and event processing for the real widgets.
+class TQtUi final : public TUi {
+ public:
+  void ShowMessage(const std::string& text) override;
+  bool WarningYesNo(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  TCursor Cursor() const override { return cursor_; }
+  void SetCursor(TCursor cursor) override;
+  void ProcessMessages() override;
+
+ private:
+  TCursor cursor_ = crDefault;
+};
+
+// Game and report texts are single-byte; shown as Latin-1.
+QString ToQString(const std::string& s);
+std::string FromQString(const QString& s);

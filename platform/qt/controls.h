@@ -1,0 +1,84 @@
+#pragma once
+// Panels, splitters and a paint box that lay themselves out the way the window's
+// design expects: a control aligned to the top or the left keeps its height or
+// width, the filling control takes what is left, and splitters drag the border.
+
+#include <QFrame>
+#include <QWidget>
+#include <functional>
+
+enum TAlign { alNone = 0, alTop = 1, alLeft = 3, alClient = 5 };
+
+// Places the aligned children of `parent` in their creation order: top, then left,
+// then the filling one.
+void AlignControls(QWidget* parent);
+TAlign AlignOf(const QWidget* w);
+
+class TPanel : public QFrame {
+  Q_OBJECT
+  Q_PROPERTY(int align READ align WRITE setAlign)
+  Q_PROPERTY(bool loweredBevel READ loweredBevel WRITE setLoweredBevel)
+
+ public:
+  explicit TPanel(QWidget* parent = nullptr);
+  int align() const { return align_; }
+  void setAlign(int a) { align_ = a; }
+  bool loweredBevel() const { return lowered_; }
+  void setLoweredBevel(bool on);
+  // Runs after the children have been placed for a new size.
+  std::function<void()> OnResize;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  int align_ = alNone;
+  bool lowered_ = false;
+};
+
+class TSplitter : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(int align READ align WRITE setAlign)
+
+ public:
+  explicit TSplitter(QWidget* parent = nullptr);
+  int align() const { return align_; }
+  void setAlign(int a);
+  // Smallest size either neighbour keeps while dragging.
+  int MinSize = 30;
+  // Moves the border by `delta` pixels as a drag would, then reports the move.
+  void MoveBy(int delta);
+
+ signals:
+  void Moved();
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  QWidget* Neighbour(bool before) const;
+  bool Drag(int delta);
+
+  int align_ = alNone;
+  int pressAt_ = 0;
+  bool dragging_ = false;
+};
+
+class TPaintBox : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(int align READ align WRITE setAlign)
+
+ public:
+  explicit TPaintBox(QWidget* parent = nullptr) : QWidget(parent) {}
+  int align() const { return align_; }
+  void setAlign(int a) { align_ = a; }
+  std::function<void(QPainter&)> OnPaint;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  int align_ = alNone;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Helpers of the widget tests: a main window on a folder of the test's own, a fake
+// Wine prefix for the registry, and clicks on the file list's rows.
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "browser/main.h"
+#include "platform/qt/shellviews.h"
+#include "support.h"
+
+// Points the registry at a prefix of the test's own (no keys unless written) and the
+// current directory at a folder of its own; both are put back afterwards.
+class IsolatedStart {
+ public:
+  IsolatedStart();
+  ~IsolatedStart();
+  // Writes the prefix's machine hive; `body` is the text after the header line.
+  void WriteSystemReg(const std::string& body);
+  const TempDir& Prefix() const { return prefix_; }
+  const TempDir& WorkDir() const { return work_; }
+
+ private:
+  TempDir prefix_, work_;
+  std::filesystem::path savedDir_;
+  std::string savedPrefix_;
+  bool hadPrefix_ = false;
+};
+
+// Shows a main window and opens `folder` in its tree.
+std::unique_ptr<TMainForm> OpenWindow(const std::string& folder);
+void ClickRow(TShellListView* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void ClickEmptySpace(TShellListView* list);
+int RowOf(TShellListView* list, const std::string& caption);
+std::vector<std::string> MemoLines(TMainForm& form);
+// Copies files of the real game files folder into `dir`.
+void CopyTestData(const TempDir& dir, const std::vector<std::string>& names);
