@@ -123,7 +123,7 @@ TRideCounts CountRides(TMemoryStream& stream, std::int32_t base, bool forSequel)
       case rcIgnored:
         break;
       case rcUnexpected:
-        Ui().ShowMessage("@" + IntToStr(i) + " there is " + IntToHex(type, 2));
+        Platform().ShowMessage("@" + IntToStr(i) + " there is " + IntToHex(type, 2));
         break;
       case rcRide: {
         ++counts.Rides;
