@@ -396,10 +396,10 @@ TEST_F(RCT2Park, NotAskedForIsLoadedButNeitherSplitNorReported) {
 
 TEST_F(RCT2Park, SeparatorLineBeforeTheHeader) {
   TParkDescribeFixture f;
-  f.Describe(TestData("My test park.sc6"), {}, true);
+  f.Describe(TestData("bpb.sv6"), {}, true);
   ASSERT_GE(f.Lines.Lines.size(), 3u);
   EXPECT_EQ(f.Lines.Lines[0], std::string(31, '-'));
-  EXPECT_EQ(f.Lines.Lines[1], "File Name : My test park.sc6");
+  EXPECT_EQ(f.Lines.Lines[1], "File Name : bpb.sv6");
   EXPECT_EQ(f.Lines.Lines[2], "   Version: RCT2");
 }
 
