@@ -11,9 +11,11 @@ void TBitmap::Resize(int w, int h) {
   std::vector<std::uint8_t> next(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   const int keepW = std::min(w, width_);
   const int keepH = std::min(h, height_);
-  for (int y = 0; y < keepH; ++y)
-    std::memcpy(next.data() + static_cast<std::size_t>(y) * w,
-                pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(keepW));
+  // Nothing to keep when either size is 0 (an empty row buffer has no address).
+  if (keepW > 0)
+    for (int y = 0; y < keepH; ++y)
+      std::memcpy(next.data() + static_cast<std::size_t>(y) * w,
+                  pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(keepW));
   pixels_ = std::move(next);
   width_ = w;
   height_ = h;
