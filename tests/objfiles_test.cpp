@@ -63,17 +63,6 @@ ReadResult ReadAll(TDATObject& o, const Bytes& bytes) {
   return {s.Position(), s.Size()};
 }
 
-// The object chunk decoder may not be there yet; tests of the real files need it.
-bool ObjectChunkDecoderReady() {
-  Bytes decoded(16, 0x01);
-  decoded.push_back(0xAB);
-  decoded.push_back(0xCD);
-  TMemoryStream s(ObjectFile(decoded));
-  s.Vector().insert(s.Vector().end(), {1, 2, 3, 4});  // checksum bytes after the payload
-  DecodeObjectChunk(s);
-  return BytesOf(s) == decoded;
-}
-
 Bytes DecodedObjectFile(const std::string& name) {
   TMemoryStream s;
   s.LoadFromFile(TestData(name));
@@ -838,7 +827,6 @@ TEST(ReadObject, ImageDecodingErrorsPropagate) {
 // ---- Real files
 
 TEST(ReadObjectRealFiles, GreyTiledFootpath) {
-  if (!ObjectChunkDecoderReady()) GTEST_SKIP() << "object chunk decoder not available";
   const Bytes decoded = DecodedObjectFile("GAPATH01.DAT");
   ASSERT_EQ(decoded.size(), 604509u);
   TMemoryStream s(decoded);
@@ -854,7 +842,6 @@ TEST(ReadObjectRealFiles, GreyTiledFootpath) {
 }
 
 TEST(ReadObjectRealFiles, BalloonStall) {
-  if (!ObjectChunkDecoderReady()) GTEST_SKIP() << "object chunk decoder not available";
   const Bytes decoded = DecodedObjectFile("BALLN.DAT");
   ASSERT_EQ(decoded.size(), 25741u);
   TMemoryStream s(decoded);

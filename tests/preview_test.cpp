@@ -30,16 +30,6 @@ bool AllZero(const TBitmap& b) {
   return true;
 }
 
-// The object chunk decoder may not be there yet; tests through object files need it.
-bool ObjectChunkDecoderReady() {
-  Bytes decoded(16, 0x01);
-  decoded.push_back(0xAB);
-  decoded.push_back(0xCD);
-  TMemoryStream s(ObjectFile(decoded));
-  DecodeObjectChunk(s);
-  return BytesOf(s) == decoded;
-}
-
 // An object whose first image is a raw 2 x 1 picture of the pixels 0x51, 0x52.
 ObjectBytes WithMarkedImage(ObjectBytes ob) {
   ob.directory = {Entry(1, 2, 1, ImageRaw), Entry(0, 9, 9, ImageRaw)};
@@ -381,7 +371,6 @@ TEST(DescribeDAT, AfterATrackPictureAFailureKeepsIt) {
 }
 
 TEST(DescribeDAT, UnencodedObjectFile) {
-  if (!ObjectChunkDecoderReady()) GTEST_SKIP() << "object chunk decoder not available";
   TempDir dir;
   ObjectBytes ob;
   ob.flags = 5;
@@ -420,7 +409,6 @@ TEST(DescribeDAT, UnencodedObjectFile) {
 }
 
 TEST(DescribeDAT, RealObjectFiles) {
-  if (!ObjectChunkDecoderReady()) GTEST_SKIP() << "object chunk decoder not available";
   struct Case {
     const char* file;
     std::int64_t decodedSize;
@@ -447,7 +435,6 @@ TEST(DescribeDAT, RealObjectFiles) {
 }
 
 TEST(DescribeDAT, RealObjectDirectories) {
-  if (!ObjectChunkDecoderReady()) GTEST_SKIP() << "object chunk decoder not available";
   struct Case {
     const char* file;
     int type;
