@@ -146,6 +146,9 @@ class TShellTreeView : public QTreeView {
   void dropEvent(QDropEvent* e) override;
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   void CurrentChanged(const QModelIndex& current);
@@ -154,4 +157,5 @@ class TShellTreeView : public QTreeView {
   TShellTreeModel model_;
   TShellListView* list_ = nullptr;
   QPersistentModelIndex dropTarget_;
+  bool keepCurrentInView_ = false;
 };
