@@ -1,6 +1,8 @@
-// The program block: title, the three forms, the message loop.
+// The program block: the title, the three forms in their order, the message loop.
 #include <QLocale>
 
+#include "browser/About.h"
+#include "browser/Filter.h"
 #include "browser/main.h"
 #include "platform/qt/application.h"
 #include "platform/sysutils.h"
@@ -10,13 +12,20 @@ int main(int argc, char** argv) {
   TQtUi ui;
   SetUi(&ui);
   app.SetTitle(QStringLiteral("Ridescope"));
+  // Ratings are written with the user's decimal separator.
   const QString point = QLocale::system().decimalPoint();
   DecimalSeparator = point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
   int result = 0;
   {
     TMainForm form;
+    TAboutBox about(&form);
+    AboutBox = &about;
+    TFilterDlg filter(&form);
+    FilterDlg = &filter;
     form.show();
     result = app.exec();
+    AboutBox = nullptr;
+    FilterDlg = nullptr;
   }
   SetUi(nullptr);
   return result;

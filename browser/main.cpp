@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "browser/About.h"
+#include "browser/report/dragdrop.h"
 #include "decoding/palettes.h"
 #include "platform/qt/application.h"
 #include "platform/qt/controls.h"
@@ -392,10 +394,25 @@ void TMainForm::SelectMatchingTP4sClick() {
 void TMainForm::ShellListView1MouseDown() {}
 
 void TMainForm::ShellTreeView1DragDrop(bool fromList) {
-  (void)fromList;
-  FormPaint();
+  struct Repaint {
+    TMainForm* form;
+    ~Repaint() { form->FormPaint(); }
+  } repaintAfter{this};
+  const QModelIndex target = ui_->ShellTreeView1->DropTarget();
+  if (!target.isValid() || !fromList) return;
+  std::vector<std::string> nodeTexts;
+  for (QModelIndex node = target; node.isValid(); node = node.parent())
+    nodeTexts.push_back(ui_->ShellTreeView1->NodeText(node));
+  std::vector<std::string> sources;
+  TShellListView* list = ui_->ShellListView1;
+  const int count = list->Count();
+  for (int i = 0; i < count; ++i)
+    if (list->Selected(i)) sources.push_back(list->PathName(i));
+  DropFiles(nodeTexts, sources);
 }
 
 void TMainForm::ShellTreeView1EndDrag() {}
 
-void TMainForm::About1Click() {}
+void TMainForm::About1Click() {
+  if (AboutBox) AboutBox->exec();
+}

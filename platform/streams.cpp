@@ -38,10 +38,12 @@ void TMemoryStream::Reserve(std::int64_t bytes) {
 }
 
 void TMemoryStream::LoadFromFile(const std::string& path) {
+  // Paths are UTF-8 throughout the program.
+  const std::filesystem::path file(std::u8string(path.begin(), path.end()));
   // A folder opens as a stream on some systems but is no file.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw EFOpenError(path);
-  std::ifstream in(path, std::ios::binary);
+  if (std::filesystem::is_directory(file, ec)) throw EFOpenError(path);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw EFOpenError(path);
   std::vector<std::uint8_t> bytes;
   in.seekg(0, std::ios::end);

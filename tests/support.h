@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,13 @@ class RecordingUi final : public TUi {
     cursor = c;
     if (c == crHourGlass) ++HourGlassShown;
   }
-  void ProcessMessages() override {}
+  void ProcessMessages() override {
+    ++ProcessedMessages;
+    if (OnProcessMessages) OnProcessMessages();
+  }
 
+  std::function<void()> OnProcessMessages;
+  int ProcessedMessages = 0;
   std::vector<std::string> Messages, Questions, Errors;
   bool Answer = false;
   TCursor cursor = crDefault;

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -299,12 +300,16 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { CurrentChanged(current); });
-  // Folders are read in the background: keep the chosen one in view as its
-  // ancestors fill in.
-  connect(&model_.Files(), &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-    const QModelIndex cur = currentIndex();
-    if (cur.isValid() && model_.FilePath(cur).startsWith(loaded)) scrollTo(cur);
-  });
+  // Folders are read and sorted in the background: keep the chosen one in view as its
+  // ancestors fill in, until the user moves about the tree.
+  const auto keepInView = [this] {
+    if (keepCurrentInView_) QTimer::singleShot(0, this, [this] {
+      if (keepCurrentInView_ && currentIndex().isValid()) scrollTo(currentIndex(), PositionAtCenter);
+    });
+  };
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, keepInView);
+  connect(&model_, &QAbstractItemModel::layoutChanged, this, keepInView);
+  connect(&model_.Files(), &QFileSystemModel::directoryLoaded, this, keepInView);
 }
 
 std::string TShellTreeView::Path() const {
@@ -322,6 +327,22 @@ void TShellTreeView::SetPath(const std::string& path) {
   for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) expand(p);
   setCurrentIndex(index);
   scrollTo(index);
+  keepCurrentInView_ = true;
+}
+
+void TShellTreeView::mousePressEvent(QMouseEvent* e) {
+  keepCurrentInView_ = false;
+  QTreeView::mousePressEvent(e);
+}
+
+void TShellTreeView::keyPressEvent(QKeyEvent* e) {
+  keepCurrentInView_ = false;
+  QTreeView::keyPressEvent(e);
+}
+
+void TShellTreeView::wheelEvent(QWheelEvent* e) {
+  keepCurrentInView_ = false;
+  QTreeView::wheelEvent(e);
 }
 
 std::string TShellTreeView::NodeText(const QModelIndex& node) const {
@@ -367,12 +388,16 @@ void TShellTreeView::dragLeaveEvent(QDragLeaveEvent* e) {
 void TShellTreeView::dropEvent(QDropEvent* e) {
   const bool fromList = FromList(e);
   if (fromList) {
-    dropTarget_ = indexAt(e->position().toPoint());
     e->setDropAction(Qt::CopyAction);
     e->accept();
   } else {
     e->ignore();
   }
+  Drop(indexAt(e->position().toPoint()), fromList);
+}
+
+void TShellTreeView::Drop(const QModelIndex& target, bool fromList) {
+  dropTarget_ = target;
   emit DragDrop(fromList);
   dropTarget_ = QModelIndex();
   viewport()->update();

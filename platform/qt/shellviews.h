@@ -129,6 +129,8 @@ class TShellTreeView : public QTreeView {
   // The node highlighted under a drag; invalid when there is none.
   QModelIndex DropTarget() const { return dropTarget_; }
   std::string NodeText(const QModelIndex& node) const;
+  // What a drop does: `target` becomes the drop target while the drop is handled.
+  void Drop(const QModelIndex& target, bool fromList);
   TShellTreeModel& Model() { return model_; }
 
  signals:
@@ -144,6 +146,9 @@ class TShellTreeView : public QTreeView {
   void dropEvent(QDropEvent* e) override;
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   void CurrentChanged(const QModelIndex& current);
@@ -152,4 +157,5 @@ class TShellTreeView : public QTreeView {
   TShellTreeModel model_;
   TShellListView* list_ = nullptr;
   QPersistentModelIndex dropTarget_;
+  bool keepCurrentInView_ = false;
 };
