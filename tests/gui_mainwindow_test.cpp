@@ -293,7 +293,7 @@ TEST_F(Selecting, AnotherFolderClearsTheTextOnly) {
   EXPECT_EQ(list->Count(), 0);
 }
 
-TEST(Describing, TheRealFilesGetTheirHeaderAndVersion) {
+TEST(Describing, TheRealFilesGetTheirFullReports) {
   IsolatedStart start;
   RecordingUi ui;
   TempDir dir;
@@ -307,11 +307,7 @@ TEST(Describing, TheRealFilesGetTheirHeaderAndVersion) {
   for (const auto& r : ExpectedReports()) {
     SCOPED_TRACE(r.File);
     ClickRow(list, RowOf(list, r.File));
-    const auto lines = MemoLines(*form);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], r.Lines[0]);
-    EXPECT_EQ(lines[1], r.Lines[1]);
-    if (r.File.find(".td") != std::string::npos) EXPECT_EQ(lines, r.Lines);
+    EXPECT_EQ(MemoLines(*form), r.Lines);
   }
   for (const char* pic : {"BALLN.DAT", "GAPATH01.DAT"}) {
     ClickRow(list, RowOf(list, pic));
