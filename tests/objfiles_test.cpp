@@ -9,16 +9,6 @@
 #include "support.h"
 
 namespace {
-template <typename E, typename F>
-void ExpectError(F call, const std::string& message) {
-  try {
-    call();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(std::string(e.what()), message);
-  }
-}
-
 std::string Name(const TDATObject& o) { return std::string(o.FHeader.ObjectName, 8); }
 const std::string& ListedText(const TDATObject& o) { return o.FStrings[0][1].SlotText; }
 

@@ -9,27 +9,6 @@
 #include "support.h"
 
 namespace {
-template <typename E, typename F>
-void ExpectError(F call, const std::string& message) {
-  try {
-    call();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(std::string(e.what()), message);
-  }
-}
-
-Bytes RowOf(const TBitmap& b, int row) {
-  const std::uint8_t* p = b.ScanLine(row);
-  return Bytes(p, p + b.Width());
-}
-
-bool AllZero(const TBitmap& b) {
-  for (std::uint8_t v : b.Pixels())
-    if (v != 0) return false;
-  return true;
-}
-
 // An object whose first image is a raw 2 x 1 picture of the pixels 0x51, 0x52.
 ObjectBytes WithMarkedImage(ObjectBytes ob) {
   ob.directory = {Entry(1, 2, 1, ImageRaw), Entry(0, 9, 9, ImageRaw)};

@@ -8,27 +8,6 @@
 #include "support.h"
 
 namespace {
-Bytes RowOf(const TBitmap& b, int row) {
-  const std::uint8_t* p = b.ScanLine(row);
-  return Bytes(p, p + b.Width());
-}
-
-bool AllZero(const TBitmap& b) {
-  for (std::uint8_t v : b.Pixels())
-    if (v != 0) return false;
-  return true;
-}
-
-// Expects `call` to raise `E` with exactly `message`.
-template <typename E, typename F>
-void ExpectError(F call, const std::string& message) {
-  try {
-    call();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(std::string(e.what()), message);
-  }
-}
 }  // namespace
 
 TEST(ReadSpriteEntry, LittleEndianSignedFields) {
