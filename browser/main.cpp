@@ -268,7 +268,7 @@ void TMainForm::ShellListView1Change(int item) {
 GameVersion TMainForm::DescribeFile(int ListIndex, bool ShowOriginal, bool ShowCFAA, bool ShowLL, bool ShowRCT2,
                                     bool AddSeparator) {
   TDescribeContext ctx{lines_,         *ObjectReader, *TrackImageBitmap, *ObjectImageBitmap,
-                       PreviewKind,    *ChunkStreams, SeparatorLine,     [this] { repaint(); }};
+                       PreviewKind,    *ChunkStreams, SeparatorLine,     [this] { RefreshPreview(); }};
   return DescribeFileAt(ctx, ui_->ShellListView1->PathName(ListIndex),
                         TShowFlags{ShowOriginal, ShowCFAA, ShowLL, ShowRCT2}, AddSeparator);
 }
@@ -288,6 +288,10 @@ void TMainForm::showEvent(QShowEvent* e) {
     move(frame.topLeft());
   }
 }
+
+// What a description changes of the window is the preview: repainting it at once is the
+// window's immediate repaint without redrawing everything else for every file.
+void TMainForm::RefreshPreview() { ui_->PaintBox1->repaint(); }
 
 void TMainForm::FormPaint() { ui_->PaintBox1->update(); }
 
@@ -354,7 +358,9 @@ void TMainForm::SelectAllOfVersion(int version) {
     const GameVersion r = DescribeFile(i, version == 0, version == 1, version == 2, version == 3, anySelected);
     if (r == version) {
       list->SetSelected(i, true);
-      repaint();
+      // The selection is what changed on screen; the rest is painted with the
+      // pending events below.
+      list->viewport()->repaint();
     } else {
       list->SetSelected(i, false);
     }

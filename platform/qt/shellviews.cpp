@@ -192,15 +192,30 @@ void TShellListView::ClearSelection() { selectionModel()->clearSelection(); }
 // list control reports them: deselections first (all at once without a row), then the
 // focus, then selections (a range selected together without events of its own).
 void TShellListView::Sync() {
-  if (syncing_) return;
+  // A handler that changes the selection while the events go out gets its own round
+  // afterwards.
+  if (syncing_) {
+    pending_ = true;
+    return;
+  }
   syncing_ = true;
+  do {
+    pending_ = false;
+    SyncOnce();
+  } while (pending_);
+  syncing_ = false;
+}
+
+void TShellListView::SyncOnce() {
   const std::size_t n = model_.Rows().size();
   shown_.resize(n, 0);
+  std::vector<char> now(n, 0);
+  for (const QItemSelectionRange& range : selectionModel()->selection())
+    for (int r = std::max(range.top(), 0); r <= range.bottom() && r < static_cast<int>(n); ++r) now[static_cast<std::size_t>(r)] = 1;
   std::vector<int> deselected, selected;
   for (std::size_t i = 0; i < n; ++i) {
-    const bool now = selectionModel()->isRowSelected(static_cast<int>(i), QModelIndex());
-    if (now && !shown_[i]) selected.push_back(static_cast<int>(i));
-    if (!now && shown_[i]) deselected.push_back(static_cast<int>(i));
+    if (now[i] && !shown_[i]) selected.push_back(static_cast<int>(i));
+    if (!now[i] && shown_[i]) deselected.push_back(static_cast<int>(i));
   }
   const QModelIndex cur = selectionModel()->currentIndex();
   const int focus = cur.isValid() ? cur.row() : -1;
@@ -221,7 +236,6 @@ void TShellListView::Sync() {
   shownCount_ += static_cast<int>(selected.size());
   if (selected.size() == 1) emit Change(selected.front());
   if (selected.size() > 1 && std::find(selected.begin(), selected.end(), focus) != selected.end()) emit Change(focus);
-  syncing_ = false;
 }
 
 void TShellListView::Open(int row) {

@@ -88,6 +88,7 @@ class TShellListView : public QTreeView {
 
  private:
   void Sync();
+  void SyncOnce();
   void Open(int row);
   void ResetShown();
 
@@ -97,6 +98,7 @@ class TShellListView : public QTreeView {
   int shownCount_ = 0;
   int shownFocus_ = -1;
   bool syncing_ = false;
+  bool pending_ = false;
   Qt::KeyboardModifiers pressModifiers_;
 };
 
