@@ -6,18 +6,10 @@
 #include <QShowEvent>
 #include <cmath>
 
+#include "platform/qt/controls.h"
 #include "ui_About.h"
 
 namespace {
-
-// The form's font where it is installed; otherwise the system's default stays.
-void UseDialogFont(QWidget* widget) {
-  if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive)) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    widget->setFont(font);
-  }
-}
 
 // Palette ranges of the logo.
 constexpr int kSky = 0, kSkyCount = 64;
@@ -47,7 +39,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui_
   ui->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  UseDialogFont(this);
+  UseDesignFont(this, QStringLiteral("MS Sans Serif"), 11);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
   palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);

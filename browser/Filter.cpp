@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "platform/qt/controls.h"
 #include "ui_Filter.h"
 
 std::uint16_t SavedFilterState = 0;
@@ -12,23 +13,14 @@ QString SavedCustomExtension;
 
 namespace {
 
-// The form's font where it is installed; otherwise the system's default stays.
-void UseDialogFont(QWidget* widget) {
-  if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive)) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    widget->setFont(font);
-  }
-}
-
 }  // namespace
 
 TFilterDlg::TFilterDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui_TFilterDlg>()) {
   ui->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  UseDialogFont(this);
-  UseDialogFont(ui->FilterCustomEdit);
+  UseDesignFont(this, QStringLiteral("MS Sans Serif"), 11);
+  UseDesignFont(ui->FilterCustomEdit, QStringLiteral("MS Sans Serif"), 11);
   QPalette black = ui->FilterCustomEdit->palette();
   black.setColor(QPalette::Active, QPalette::Text, Qt::black);
   black.setColor(QPalette::Inactive, QPalette::Text, Qt::black);

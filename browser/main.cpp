@@ -44,14 +44,6 @@ namespace {
 const char* const RCT2SetupKey = "Software\\Infogrames\\RollerCoaster Tycoon 2 Setup";
 const char* const RCT1SetupKey = "Software\\Fish Technology Group\\RollerCoaster Tycoon Setup";
 
-// The design's font when installed, else the system's of the same kind.
-QFont DesignFont(const QString& family, int pixels, QFontDatabase::SystemFont fallback) {
-  QFont f = QFontDatabase::families().contains(family) ? QFont(family) : QFontDatabase::systemFont(fallback);
-  f.setPixelSize(pixels);
-  if (fallback == QFontDatabase::FixedFont) f.setStyleHint(QFont::TypeWriter);
-  return f;
-}
-
 // Report lines hold file names (UTF-8) and game texts (single-byte): each line is
 // read as UTF-8 when it is valid UTF-8, else as Latin-1.
 QString LineToQString(const std::string& line) {
@@ -103,11 +95,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
   for (QAction* a : ui_->View1->actions())
     if (a->isSeparator()) a->setObjectName(separators++ == 0 ? "N1" : "N2");
 
-  const QFont shellFont = DesignFont("MS Sans Serif", 11, QFontDatabase::GeneralFont);
-  ui_->ShellTreeView1->setFont(shellFont);
-  ui_->ShellListView1->setFont(shellFont);
+  UseDesignFont(ui_->ShellTreeView1, QStringLiteral("MS Sans Serif"), 11);
+  UseDesignFont(ui_->ShellListView1, QStringLiteral("MS Sans Serif"), 11);
   ui_->ShellTreeView1->SetListView(ui_->ShellListView1);
-  ui_->Memo1->setFont(DesignFont("Courier New", 12, QFontDatabase::FixedFont));
+  UseDesignFont(ui_->Memo1, QStringLiteral("Courier New"), 12, true);
   ui_->Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   ui_->Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ui_->Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -277,7 +268,7 @@ void TMainForm::ShellListView1Change(int item) {
 GameVersion TMainForm::DescribeFile(int ListIndex, bool ShowOriginal, bool ShowCFAA, bool ShowLL, bool ShowRCT2,
                                     bool AddSeparator) {
   TDescribeContext ctx{lines_,         *ObjectReader, *TrackImageBitmap, *ObjectImageBitmap,
-                       PreviewKind,    *ChunkStreams, SeparatorLine,     [this] { repaint(); }};
+                       PreviewKind,    *ChunkStreams, SeparatorLine,     [this] { RefreshPreview(); }};
   return DescribeFileAt(ctx, ui_->ShellListView1->PathName(ListIndex),
                         TShowFlags{ShowOriginal, ShowCFAA, ShowLL, ShowRCT2}, AddSeparator);
 }
@@ -297,6 +288,10 @@ void TMainForm::showEvent(QShowEvent* e) {
     move(frame.topLeft());
   }
 }
+
+// What a description changes of the window is the preview: repainting it at once is the
+// window's immediate repaint without redrawing everything else for every file.
+void TMainForm::RefreshPreview() { ui_->PaintBox1->repaint(); }
 
 void TMainForm::FormPaint() { ui_->PaintBox1->update(); }
 
@@ -363,7 +358,9 @@ void TMainForm::SelectAllOfVersion(int version) {
     const GameVersion r = DescribeFile(i, version == 0, version == 1, version == 2, version == 3, anySelected);
     if (r == version) {
       list->SetSelected(i, true);
-      repaint();
+      // The selection is what changed on screen; the rest is painted with the
+      // pending events below.
+      list->viewport()->repaint();
     } else {
       list->SetSelected(i, false);
     }

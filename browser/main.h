@@ -96,6 +96,7 @@ class TMainForm : public QMainWindow {
 
  private:
   void ComputeRatios();
+  void RefreshPreview();
   void HoldOffListCommands(bool hold);
 
   std::unique_ptr<Ui::TMainForm> ui_;

@@ -1,28 +1,332 @@
 #include "decoding/objfiles.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "decoding/palettes.h"
+#include "platform/ui.h"
 
 const std::array<std::uint8_t, 16> LanguageCodes = {};
 
-void ReadStringTables(TMemoryStream& stream, std::int32_t count, TStringTables& tables) {
-  (void)stream;
-  (void)count;
-  (void)tables;
+namespace {
+constexpr std::uint8_t TableEnd = 0xFF;
+constexpr std::int64_t EntrySize = 16;
+
+struct TTypeInfo {
+  int FixedSize;
+  int TableCount;
+  bool HasGroupEntry;
+  bool HasImages;
+};
+
+// Types 7 and 10 use the fixed-data sizes the object-file preview assumes, so both
+// readers find the string tables at the same place.
+constexpr std::array<TTypeInfo, 16> TypeInfo = {{
+    {450, 3, false, true},  // 0
+    {28, 1, true, true},    // 1
+    {26, 1, true, true},    // 2
+    {14, 1, true, true},    // 3
+    {12, 1, true, true},    // 4
+    {14, 1, false, true},   // 5
+    {14, 1, true, true},    // 6
+    {270, 1, false, true},  // 7
+    {8, 1, false, true},    // 8
+    {16, 1, false, true},   // 9
+    {8, 3, false, false},   // 10
+    {0, 1, true, false},    // 11
+    {0, 1, true, false},    // 12
+    {0, 1, true, false},    // 13
+    {0, 1, true, false},    // 14
+    {0, 1, true, false},    // 15
+}};
+
+// Copies `count` bytes (a small, format-bounded number) with the raising read.
+void CopyBytes(TMemoryStream& from, TMemoryStream& to, int count) {
+  if (count <= 0) return;
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(count));
+  from.ReadBuffer(buffer.data(), count);
+  to.WriteBuffer(buffer.data(), count);
 }
 
-TDATObject::TDATObject() : FExtraData(std::make_unique<TMemoryStream>()) {
-  FPaletteHandle = BuildPalette(2);
-  for (auto* b : {&FBitmap1, &FBitmap2, &FBitmap3}) {
-    *b = std::make_unique<TBitmap>();
-    (*b)->SetPalette(FPaletteHandle);
-    (*b)->SetSize(1, 1);
+std::uint8_t CopyU8(TMemoryStream& from, TMemoryStream& to) {
+  const std::uint8_t b = ReadBufferU8(from);
+  to.WriteBuffer(&b, 1);
+  return b;
+}
+
+std::uint16_t CopyU16(TMemoryStream& from, TMemoryStream& to) {
+  std::uint8_t b[2];
+  from.ReadBuffer(b, 2);
+  to.WriteBuffer(b, 2);
+  return LoadLE16(b);
+}
+
+// Passes over `count` directory entries as reading them one by one would, without the
+// loop: a stream that holds fewer fails where the first missing entry would.
+void PassEntries(TMemoryStream& stream, std::int64_t count) {
+  if (count <= 0) return;
+  const std::int64_t pos = stream.Position();
+  if (pos < 0 || pos >= stream.Size()) throw EReadError();
+  const std::int64_t left = stream.Size() - pos;
+  if (left / EntrySize < count) {
+    stream.SetPosition(stream.Size());
+    throw EReadError();
   }
-  FPixels.assign(static_cast<std::size_t>(MaxEntries) * MaxImageHeight * MaxImageWidth, 0);
+  stream.SetPosition(pos + count * EntrySize);
+}
+}  // namespace
+
+void ReadStringTables(TMemoryStream& stream, std::int32_t count, TStringTables& tables) {
+  for (std::int32_t t = 0; t < count; ++t) {
+    // Tables beyond the three kept are still read, so the stream ends after the last.
+    TStringTable* table = t < static_cast<std::int32_t>(tables.size()) ? &tables[static_cast<std::size_t>(t)] : nullptr;
+    if (table)
+      for (std::size_t s = 0; s < table->size(); ++s) (*table)[s] = {static_cast<std::uint8_t>(s), {}};
+    for (std::uint8_t language = ReadBufferU8(stream); language != TableEnd; language = ReadBufferU8(stream)) {
+      std::string text;
+      for (std::uint8_t b = ReadBufferU8(stream); b != 0; b = ReadBufferU8(stream)) text += static_cast<char>(b);
+      if (!table) continue;
+      for (std::size_t s = 0; s < table->size(); ++s)
+        if (LanguageCodes[s] == language) (*table)[s].SlotText = text;
+    }
+  }
 }
 
+TDATObject::TDATObject() {
+  // Whatever fails here is reported once; the reader keeps what was made before it.
+  try {
+    FExtraData = std::make_unique<TMemoryStream>();
+    FPaletteHandle = BuildPalette(2);
+    for (auto* b : {&FBitmap1, &FBitmap2, &FBitmap3}) {
+      *b = std::make_unique<TBitmap>();
+      (*b)->SetPalette(FPaletteHandle);
+      (*b)->SetSize(1, 1);
+    }
+    FPixels.assign(static_cast<std::size_t>(MaxEntries) * MaxImageHeight * MaxImageWidth, 0);
+  } catch (...) {
+    Platform().ShowMessage("DATobject creation error");
+  }
+}
+
+// The bitmaps go before the palette they share (members are released in reverse order).
 TDATObject::~TDATObject() = default;
+
+std::uint8_t TDATObject::FixedByte(std::size_t index) const {
+  return index < FFixedData.size() ? FFixedData[index] : 0;
+}
+
+void TDATObject::ReadEntryInto(TMemoryStream& stream, std::int64_t index) {
+  const TSpriteEntry entry = ReadSpriteEntry(stream);
+  if (index >= 0 && index < MaxEntries) FEntries[static_cast<std::size_t>(index)] = entry;
+}
+
+void TDATObject::ChooseLayout() {
+  FImageLayout = 0;
+  FRows1 = FPerRow1 = FRows2 = FPerRow2 = 0;
+  const std::uint8_t byte7 = FixedByte(7);
+  switch (FObjectType) {
+    case 1: {
+      const std::uint8_t bytes[4] = {FixedByte(6), FixedByte(7), FixedByte(8), FixedByte(9)};
+      const std::uint32_t f = LoadLE32(bytes);
+      if (f & 0x10)
+        FImageLayout = (f & 0x2000) ? 6 : (f & 0x800) ? 4 : (f & 0x1000) ? 5 : (f & 0x4000) ? 7 : 2;
+      else
+        FImageLayout = (f & 0x200) ? 1 : (f & 0x20) ? 3 : 0;
+      struct Rows {
+        int r1, p1, r2, p2;
+      };
+      // Layout 2's second group is sized from the image count once it is known.
+      constexpr Rows rows[8] = {{1, 4, 0, 0}, {2, 4, 0, 0}, {1, 4, 0, 4}, {3, 4, 0, 0},
+                                {1, 4, 16, 1}, {2, 4, 32, 1}, {2, 4, 108, 1}, {0, 0, 16, 1}};
+      const Rows& r = rows[FImageLayout];
+      FRows1 = r.r1, FPerRow1 = r.p1, FRows2 = r.r2, FPerRow2 = r.p2;
+      break;
+    }
+    case 3:
+      FImageLayout = (FixedByte(9) & 0xF0) ? 2 : (byte7 & 0x10) ? 3 : (byte7 & 0x02) ? 1 : 0;
+      switch (FImageLayout) {
+        case 0: FRows1 = 1, FPerRow1 = 2; break;
+        case 1: FRows1 = 2, FPerRow1 = 2; break;
+        case 2: FRows2 = 8, FPerRow2 = 2; break;
+        default: FRows1 = 1, FPerRow1 = 4, FRows2 = 8, FPerRow2 = 4; break;
+      }
+      break;
+    case 4:
+      FRows1 = 2, FPerRow1 = 4;
+      break;
+    case 6:
+      FImageLayout = FixedByte(8);
+      FRows1 = FImageLayout == 1 ? 3 : FImageLayout <= 2 ? 2 : 1;
+      FPerRow1 = 4;
+      break;
+    case 7:
+      FRows1 = 1, FPerRow1 = 2;
+      break;
+    default:
+      break;  // 0, 2, 5, 8 keep no entry; 9 keeps the whole directory
+  }
+}
+
+void TDATObject::ReadOptionalData(TMemoryStream& stream) {
+  TMemoryStream& out = *FExtraData;
+  switch (FObjectType) {
+    case 0: {
+      const std::uint8_t count = CopyU8(stream, out);
+      CopyBytes(stream, out, count == 0xFF ? 96 : 3 * count);
+      for (int block = 0; block < 4; ++block) {
+        const std::uint8_t length = CopyU8(stream, out);
+        CopyBytes(stream, out, length == 0xFF ? CopyU16(stream, out) : length);
+      }
+      break;
+    }
+    case 1:
+      if (FixedByte(7) & 0x80)
+        while (CopyU8(stream, out) != 0xFF) {
+        }
+      break;
+    case 2:
+      if (FixedByte(7) & 0x04) CopyBytes(stream, out, 1038);
+      while (CopyU16(stream, out) != 0xFFFF) CopyBytes(stream, out, 7);
+      break;
+    case 7:
+      while (CopyU8(stream, out) != 0xFF) CopyBytes(stream, out, 15);
+      break;
+    default:
+      break;
+  }
+}
+
+void TDATObject::ApplyRowRule(TMemoryStream& stream, int row, std::int64_t directoryStart) {
+  const std::uint8_t byte7 = FixedByte(7);
+  const std::uint8_t byte8 = FixedByte(8);
+  switch (FObjectType) {
+    case 1:  // layout 2 only: the row is taken again from a later or the same place
+      if (FImageLayout != 2 || (byte8 & 0x20)) return;
+      if (!(byte8 & 0x01)) {
+        ++FRows2;
+        stream.SetPosition(stream.Position() - 4 * EntrySize);
+      }
+      for (int j = 0; j < 4; ++j) ReadEntryInto(stream, j);
+      stream.SetPosition(stream.Position() - 4 * EntrySize);
+      return;
+    case 3:
+      if (row == 0 && (!(byte7 & 0x04) || (FImageLayout == 0 && (byte7 & 0x08))))
+        stream.SetPosition(stream.Position() + 4 * EntrySize);
+      return;
+    case 4:  // every other entry, starting at the row's own
+      stream.SetPosition(directoryStart + EntrySize * row);
+      for (int i = 0; i < 4; ++i) {
+        ReadEntryInto(stream, 4 * row + i);
+        stream.SetPosition(stream.Position() + EntrySize);
+      }
+      return;
+    case 6: {
+      int t = 0, u = 1;
+      if (FImageLayout == 0) t = 14, u = 7;
+      else if (FImageLayout <= 2) t = 9, u = 4;
+      for (int i = 0; i < 4; ++i) {
+        TSpriteEntry& e = FEntries[static_cast<std::size_t>(4 * row + i)];
+        int dx, dy;
+        if (FImageLayout == 3) {
+          dx = 0, dy = i == 2 ? 0 : 1;
+        } else {
+          dx = i <= 1 ? t : -t;
+          dy = (i == 0 || i == 3) ? 15 - u : 16 + u;
+        }
+        e.XOffset = static_cast<std::int16_t>(e.XOffset + dx);
+        e.YOffset = static_cast<std::int16_t>(e.YOffset + dy);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
 
 void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
   stream.SetPosition(start);
-  stream.ReadBuffer(&FHeader, 16);
+  std::uint8_t header[16];
+  stream.ReadBuffer(header, 16);
+  FHeader.ObjectFlags = header[0] & 0x0F;
+  std::memcpy(FHeader.Unused1, header + 1, 3);
+  std::memcpy(FHeader.ObjectName, header + 4, 8);
+  std::memcpy(FHeader.Unused2, header + 12, 4);
+  FObjectType = FHeader.ObjectFlags;
+
+  const TTypeInfo& info = TypeInfo[static_cast<std::size_t>(FObjectType)];
+  FTableCount = info.TableCount;
+  FHasGroupEntry = info.HasGroupEntry;
+  FHasImages = info.HasImages;
+
+  // A stream that ends inside the fixed data leaves the rest of the block 0.
+  FFixedData.assign(static_cast<std::size_t>(info.FixedSize), 0);
+  if (!FFixedData.empty()) stream.Read(FFixedData.data(), info.FixedSize);
+  ChooseLayout();
+
+  ReadStringTables(stream, FTableCount, FStrings);
+  if (FHasGroupEntry) stream.ReadBuffer(FGroupEntry.data(), 16);
+  FExtraData = std::make_unique<TMemoryStream>();
+  ReadOptionalData(stream);
+
+  FImageCount = 0;
+  FImageDataSize = 0;
+  FDirectoryStart = 0;
+  if (!FHasImages) return;
+
+  const std::int32_t n = static_cast<std::int32_t>(ReadBufferU32(stream));
+  FImageCount = n;
+  FImageDataSize = static_cast<std::int32_t>(ReadBufferU32(stream));
+  // Positions are worked out in 64 bits: a hostile count must not wrap them.
+  const std::int64_t directoryStart = stream.Position();
+  FDirectoryStart = static_cast<std::int32_t>(directoryStart);
+  const std::int64_t imageDataStart = directoryStart + EntrySize * n;
+
+  if (FObjectType == 1 && FImageLayout == 2) FRows2 = std::max(n / 4 - 1, 0);
+  if (FObjectType == 3 && FImageLayout == 0 && (FixedByte(7) & 0x08)) FRows1 = 2;
+  if (FObjectType == 6) stream.SetPosition(stream.Position() + EntrySize);  // the first entry is not kept
+
+  for (int row = 0; row < FRows1; ++row) {
+    for (int j = 0; j < FPerRow1; ++j) ReadEntryInto(stream, static_cast<std::int64_t>(row) * FPerRow1 + j);
+    ApplyRowRule(stream, row, directoryStart);
+  }
+  const std::int64_t firstGroup = static_cast<std::int64_t>(FRows1) * FPerRow1;
+  for (std::int64_t row = 0; row < FRows2; ++row) {
+    const std::int64_t first = firstGroup + row * FPerRow2;
+    if (first >= MaxEntries) {
+      // Nothing more fits the arrays; the rest of the rows is passed over as read.
+      PassEntries(stream, (FRows2 - row) * FPerRow2);
+      break;
+    }
+    for (int j = 0; j < FPerRow2; ++j) ReadEntryInto(stream, first + j);
+  }
+
+  std::int64_t kept;
+  if (FObjectType == 9) {
+    const std::int64_t all = std::max(n, 0);
+    for (std::int64_t k = 0; k < std::min<std::int64_t>(all, MaxEntries); ++k) ReadEntryInto(stream, k);
+    PassEntries(stream, all - MaxEntries);
+    kept = all;
+  } else {
+    kept = firstGroup + static_cast<std::int64_t>(FRows2) * FPerRow2;
+  }
+  FImageCount = static_cast<std::int32_t>(std::min<std::int64_t>(kept, MaxEntries));
+
+  if (FBitmap1) {
+    TBitmap& bitmap = *FBitmap1;
+    const bool havePixels = FPixels.size() == static_cast<std::size_t>(MaxEntries) * MaxImageHeight * MaxImageWidth;
+    for (std::int32_t k = 0; k < FImageCount; ++k) {
+      DecodeSpriteFrom(FEntries[static_cast<std::size_t>(k)], stream, imageDataStart, bitmap);
+      if (!havePixels) continue;
+      // Only the top-left part that the pixel store holds is kept.
+      const int rows = std::min(bitmap.Height(), static_cast<int>(MaxImageHeight));
+      const int columns = std::min(bitmap.Width(), static_cast<int>(MaxImageWidth));
+      for (int r = 0; r < rows && columns > 0; ++r)
+        std::memcpy(&FPixels[(static_cast<std::size_t>(k) * MaxImageHeight + static_cast<std::size_t>(r)) *
+                             MaxImageWidth],
+                    bitmap.ScanLine(r), static_cast<std::size_t>(columns));
+    }
+  }
+
+  // The next object follows the image data, whichever entries were kept.
+  stream.SetPosition(imageDataStart + FImageDataSize);
 }

@@ -58,4 +58,12 @@ class TDATObject {
   std::array<TSpriteEntry, MaxEntries> FEntries = {};
   // Image k, row r, column c at [(k * MaxImageHeight + r) * MaxImageWidth + c].
   std::vector<std::uint8_t> FPixels;
+
+ private:
+  std::uint8_t FixedByte(std::size_t index) const;
+  // Reads one directory entry; keeps it when index falls inside FEntries.
+  void ReadEntryInto(TMemoryStream& stream, std::int64_t index);
+  void ChooseLayout();
+  void ReadOptionalData(TMemoryStream& stream);
+  void ApplyRowRule(TMemoryStream& stream, int row, std::int64_t directoryStart);
 };

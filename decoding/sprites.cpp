@@ -1,5 +1,8 @@
 #include "decoding/sprites.h"
 
+#include <algorithm>
+#include <cstring>
+
 TSpriteEntry ReadSpriteEntry(TMemoryStream& stream) {
   std::uint8_t b[16];
   stream.ReadBuffer(b, 16);
@@ -14,9 +17,58 @@ TSpriteEntry ReadSpriteEntry(TMemoryStream& stream) {
   return e;
 }
 
-void DecodeSprite(const TSpriteEntry& entry, TMemoryStream& stream, std::int32_t baseOffset, TBitmap& bitmap) {
-  (void)stream;
-  (void)baseOffset;
+namespace {
+constexpr int MaxRunPixels = 127;
+
+void DecodeRaw(const TSpriteEntry& entry, TMemoryStream& stream, std::int64_t dataStart, TBitmap& bitmap) {
+  stream.SetPosition(dataStart);
+  // Each row takes ImageWidth bytes of the stream, however wide it is. The row is read
+  // straight into the cleared bitmap, so pixels the stream no longer holds stay 0.
+  for (int row = 0; row < entry.ImageHeight; ++row) stream.Read(bitmap.ScanLine(row), entry.ImageWidth);
+}
+
+void DecodeRunRows(TMemoryStream& stream, std::int64_t dataStart, TBitmap& bitmap) {
+  stream.SetPosition(dataStart);
+  const std::uint16_t first = ReadBufferU16(stream);
+  // Only the first row offset is used: the rows follow one another.
+  stream.SetPosition(dataStart + first);
+  const int width = bitmap.Width();
+  std::uint8_t buffer[MaxRunPixels];
+  for (int row = 0; row < first / 2; ++row) {
+    // Raises for a row at or beyond the height before any byte of it is read.
+    std::uint8_t* line = bitmap.ScanLine(row);
+    bool last = false;
+    while (!last) {
+      const std::uint8_t control = ReadBufferU8(stream);
+      const int x = ReadBufferU8(stream);
+      const int n = control & 0x7F;
+      last = (control & 0x80) != 0;
+      stream.ReadBuffer(buffer, n);
+      // Pixels beyond the right edge are dropped; their bytes are consumed all the same.
+      const int inside = std::clamp(width - x, 0, n);
+      if (inside > 0) std::memcpy(line + x, buffer, static_cast<std::size_t>(inside));
+    }
+  }
+}
+}  // namespace
+
+void DecodeSpriteFrom(const TSpriteEntry& entry, TMemoryStream& stream, std::int64_t baseOffset, TBitmap& bitmap) {
+  // Negative sizes give an empty bitmap.
   bitmap.SetSize(entry.ImageWidth, entry.ImageHeight);
   bitmap.Fill(0);
+  const std::int64_t dataStart = baseOffset + entry.DataOffset;
+  switch (entry.ImageFlags) {
+    case ImageRaw:
+      DecodeRaw(entry, stream, dataStart, bitmap);
+      break;
+    case ImageRunRows:
+      DecodeRunRows(stream, dataStart, bitmap);
+      break;
+    default:
+      break;  // another kind: the cleared bitmap, the stream untouched
+  }
+}
+
+void DecodeSprite(const TSpriteEntry& entry, TMemoryStream& stream, std::int32_t baseOffset, TBitmap& bitmap) {
+  DecodeSpriteFrom(entry, stream, baseOffset, bitmap);
 }

@@ -20,4 +20,8 @@ struct TSpriteEntry {
 
 // Reads one 16-byte entry with the raising read.
 TSpriteEntry ReadSpriteEntry(TMemoryStream& stream);
+// Draws the image into the bitmap, resized to the entry's width and height; the entry's
+// DataOffset counts from baseOffset.
 void DecodeSprite(const TSpriteEntry& entry, TMemoryStream& stream, std::int32_t baseOffset, TBitmap& bitmap);
+// The same with a 64-bit base, for callers that derive the base from untrusted counts.
+void DecodeSpriteFrom(const TSpriteEntry& entry, TMemoryStream& stream, std::int64_t baseOffset, TBitmap& bitmap);

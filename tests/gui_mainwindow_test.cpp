@@ -293,7 +293,7 @@ TEST_F(Selecting, AnotherFolderClearsTheTextOnly) {
   EXPECT_EQ(list->Count(), 0);
 }
 
-TEST(Describing, TheRealFilesGetTheirHeaderAndVersion) {
+TEST(Describing, TheRealFilesGetTheirFullReports) {
   IsolatedStart start;
   RecordingUi ui;
   TempDir dir;
@@ -307,11 +307,7 @@ TEST(Describing, TheRealFilesGetTheirHeaderAndVersion) {
   for (const auto& r : ExpectedReports()) {
     SCOPED_TRACE(r.File);
     ClickRow(list, RowOf(list, r.File));
-    const auto lines = MemoLines(*form);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], r.Lines[0]);
-    EXPECT_EQ(lines[1], r.Lines[1]);
-    if (r.File.find(".td") != std::string::npos) EXPECT_EQ(lines, r.Lines);
+    EXPECT_EQ(MemoLines(*form), r.Lines);
   }
   for (const char* pic : {"BALLN.DAT", "GAPATH01.DAT"}) {
     ClickRow(list, RowOf(list, pic));
@@ -371,6 +367,70 @@ TEST(Describing, AnErrorIsShownInTheApplicationsBoxAndTheProgramGoesOn) {
   ClickRow(list, RowOf(list, "woodchip.td6"));
   EXPECT_EQ(MemoLines(*form).at(0), "File Name : woodchip.td6");
   SetUi(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Checks that the preview shows `bitmap` in its palette's colours where the box shows it.
+void ExpectPreviewShows(TMainForm& form, const TBitmap& bitmap) {
+  const QImage shown = form.Form().PaintBox1->grab().toImage();
+  ASSERT_FALSE(shown.isNull());
+  const HPALETTE& palette = bitmap.Palette();
+  ASSERT_TRUE(palette);
+  int compared = 0;
+  for (int y = 0; y < std::min(bitmap.Height(), shown.height()); y += 7) {
+    for (int x = 0; x < std::min(bitmap.Width(), shown.width()); x += 5) {
+      const TPaletteEntry& c = (*palette)[bitmap.ScanLine(y)[x]];
+      ASSERT_EQ(shown.pixel(x, y), qRgb(c.Red, c.Green, c.Blue)) << x << "," << y;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
+
+TEST(Preview, PicturesShowInTheGamesColoursAndOtherRowsEmptyIt) {
+  IsolatedStart start;
+  RecordingUi ui;
+  TempDir dir;
+  CopyTestData(dir, {"BALLN.DAT", "woodchip.td6"});
+  // A track picture: every row one run of 20 pixels from column 3, colours by row.
+  Bytes tp4;
+  Bytes rows;
+  for (int r = 0; r < 200; ++r) {
+    const auto at = static_cast<std::uint16_t>(400 + rows.size());
+    tp4.push_back(static_cast<std::uint8_t>(at));
+    tp4.push_back(static_cast<std::uint8_t>(at >> 8));
+    rows.push_back(0x80 | 20);
+    rows.push_back(3);
+    for (int i = 0; i < 20; ++i) rows.push_back(static_cast<std::uint8_t>(10 + r));
+  }
+  tp4.insert(tp4.end(), rows.begin(), rows.end());
+  CreateFile(dir / "pic.TP4", tp4);
+  auto form = OpenWindow(dir.Path().string());
+  TShellListView* list = form->ShellListView1();
+
+  ClickRow(list, RowOf(list, "BALLN.DAT"));
+  EXPECT_TRUE(MemoLines(*form).empty());
+  EXPECT_EQ(PreviewKind, 2);
+  ASSERT_EQ(ObjectImageBitmap->Width(), 112);
+  ASSERT_EQ(ObjectImageBitmap->Height(), 112);
+  ExpectPreviewShows(*form, *ObjectImageBitmap);
+
+  ClickRow(list, RowOf(list, "pic.TP4"));
+  EXPECT_EQ(PreviewKind, 1);
+  ASSERT_EQ(TrackImageBitmap->Width(), 254);
+  ASSERT_EQ(TrackImageBitmap->Height(), 200);
+  EXPECT_EQ(TrackImageBitmap->ScanLine(150)[3], 160);
+  EXPECT_EQ(TrackImageBitmap->ScanLine(150)[2], 0);
+  ExpectPreviewShows(*form, *TrackImageBitmap);
+
+  ClickRow(list, RowOf(list, "woodchip.td6"));
+  EXPECT_EQ(TrackImageBitmap->Width(), 0);
+  EXPECT_EQ(ObjectImageBitmap->Width(), 0);
+  EXPECT_EQ(PreviewKind, 1);
+  EXPECT_TRUE(ui.Errors.empty());
 }
 
 }  // namespace

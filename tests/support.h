@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/graphics.h"
 #include "platform/streams.h"
 #include "platform/ui.h"
 
@@ -65,3 +68,26 @@ class RecordingUi final : public TUi {
   TCursor cursor = crDefault;
   int HourGlassShown = 0;
 };
+
+// Expects `call` to raise `E` with exactly `message`.
+template <typename E, typename F>
+void ExpectError(F call, const std::string& message) {
+  try {
+    call();
+    ADD_FAILURE() << "no error, expected " << message;
+  } catch (const E& e) {
+    EXPECT_EQ(std::string(e.what()), message);
+  }
+}
+
+// One row of a bitmap's pixels.
+inline Bytes RowOf(const TBitmap& b, int row) {
+  const std::uint8_t* p = b.ScanLine(row);
+  return Bytes(p, p + b.Width());
+}
+
+inline bool AllZero(const TBitmap& b) {
+  for (std::uint8_t v : b.Pixels())
+    if (v != 0) return false;
+  return true;
+}

@@ -1,7 +1,161 @@
 #include "browser/report/parkstats.h"
 
-std::string GoalText(TMemoryStream&, std::int32_t, bool) { return "???"; }
-std::string DateText(TMemoryStream&, std::int32_t, bool) { return {}; }
-TRideCounts CountRides(TMemoryStream&, std::int32_t, bool) { return {}; }
-std::string AverageText(std::int32_t, std::int32_t) { return {}; }
-std::int32_t CountStaff(TMemoryStream&, std::int32_t, std::int32_t) { return 0; }
+#include <array>
+#include <initializer_list>
+
+#include "browser/report/formats.h"
+#include "platform/sysutils.h"
+#include "platform/ui.h"
+
+namespace {
+
+enum TRideClass : std::uint8_t { rcRide, rcStall, rcIgnored, rcUnexpected };
+using TRideClassTable = std::array<TRideClass, 256>;
+
+struct TCodeRange {
+  int First, Last;
+};
+
+constexpr TRideClassTable ClassTable(TRideClass fill, std::initializer_list<std::pair<TRideClass, TCodeRange>> ranges) {
+  TRideClassTable table{};
+  for (auto& c : table) c = fill;
+  for (const auto& [cls, range] : ranges)
+    for (int code = range.First; code <= range.Last; ++code) table[static_cast<std::size_t>(code)] = cls;
+  return table;
+}
+
+// Every code not named below is a ride.
+constexpr TRideClassTable RCT1RideClasses = ClassTable(
+    rcRide, {{rcStall, {28, 32}}, {rcStall, {34, 36}}, {rcStall, {43, 43}}, {rcStall, {45, 45}},
+             {rcStall, {48, 48}}, {rcStall, {55, 58}}, {rcStall, {78, 78}}, {rcStall, {80, 80}},
+             {rcStall, {82, 84}}, {rcIgnored, {64, 64}}, {rcIgnored, {68, 68}}, {rcIgnored, {85, 255}}});
+
+constexpr TRideClassTable RCT2RideClasses = ClassTable(
+    rcRide, {{rcStall, {28, 28}}, {rcStall, {30, 30}}, {rcStall, {32, 32}}, {rcStall, {35, 36}},
+             {rcStall, {45, 45}}, {rcStall, {48, 48}}, {rcIgnored, {255, 255}}, {rcUnexpected, {29, 29}},
+             {rcUnexpected, {31, 31}}, {rcUnexpected, {34, 34}}, {rcUnexpected, {56, 56}},
+             {rcUnexpected, {58, 58}}, {rcUnexpected, {64, 64}}, {rcUnexpected, {80, 80}},
+             {rcUnexpected, {82, 85}}, {rcUnexpected, {91, 254}}});
+
+constexpr const char* GameMonthNames[8] = {"March", "April", "May", "June", "July", "August", "September", "October"};
+
+constexpr int RideRecordSize = 608;
+constexpr int RideRecordCount = 255;
+constexpr int EntityRecordSize = 256;
+constexpr std::uint16_t NotRatedYet = 0xFFFF;
+
+// Offsets are computed in 64 bits so a damaged base cannot wrap; a position outside the
+// stream reads as zeros.
+std::uint8_t U8At(TMemoryStream& s, std::int64_t offset) {
+  s.SetPosition(offset);
+  return ReadU8(s);
+}
+std::uint16_t U16At(TMemoryStream& s, std::int64_t offset) {
+  s.SetPosition(offset);
+  return ReadU16(s);
+}
+std::int32_t S32At(TMemoryStream& s, std::int64_t offset) {
+  s.SetPosition(offset);
+  return ReadS32(s);
+}
+
+}  // namespace
+
+std::string GoalText(TMemoryStream& stream, std::int32_t base, bool forSequel) {
+  const std::int64_t b = base;
+  const std::uint8_t type = U8At(stream, b);
+  switch (type) {
+    case 1: {
+      const std::uint8_t year = U8At(stream, b + 1);
+      const std::uint16_t guests = U16At(stream, b + 8);
+      return AddThousandsSeparators(IntToStr(guests)) + " guests by end of year " + IntToStr(year);
+    }
+    case 2:
+      return "park value of at least $" + MoneyText(S32At(stream, b + 4));
+    case 3:
+      return "to have fun!";
+    case 4:
+      return "competition";
+    case 5:
+      return "10 coasters with excitement at least 6.00";
+    case 6:
+      return AddThousandsSeparators(IntToStr(U16At(stream, b + 8))) + " guests without falling below 700 rating";
+    case 7:
+      return "monthly ride income of at least $" + MoneyText(S32At(stream, b + 4));
+    case 8:
+      return "ten coasters with excitement 7.0 and length > " + LengthText(U16At(stream, b + 8));
+    case 9:
+      return "complete five coasters with excitement at least " +
+             FloatToStrFixed(S32At(stream, b + 4) / 100.0, 6, 2);
+    case 10:
+      if (!forSequel) break;
+      return "Repay your loan and acheive a park value of at least " + MoneyText(S32At(stream, b + 4));
+    case 11:
+      if (!forSequel) break;
+      return "Monthly profit from sales of drinks, food and merchandise of at least " +
+             MoneyText(S32At(stream, b + 4));
+    default:
+      break;
+  }
+  return "???";
+}
+
+std::string DateText(TMemoryStream& stream, std::int32_t base, bool forSequel) {
+  const std::uint16_t monthYear = U16At(stream, base);
+  const std::uint16_t progress = U16At(stream, static_cast<std::int64_t>(base) + 2);
+  const std::uint32_t year = (monthYear >> 3) + 1u;
+  const std::uint32_t day = forSequel ? (progress * 16u) / 33825u + 1u : (progress >> 11) + 1u;
+  return std::string(GameMonthNames[monthYear & 7]) + " " + IntToStr(day) + ", year " + IntToStr(year);
+}
+
+TRideCounts CountRides(TMemoryStream& stream, std::int32_t base, bool forSequel) {
+  const TRideClassTable& classes = forSequel ? RCT2RideClasses : RCT1RideClasses;
+  const int flagsAt = forSequel ? 464 : 2;
+  const int ratingsAt = forSequel ? 320 : 240;
+  TRideCounts counts;
+  for (int i = 0; i < RideRecordCount; ++i) {
+    const std::int64_t r = static_cast<std::int64_t>(base) + static_cast<std::int64_t>(RideRecordSize) * i;
+    const std::uint8_t type = U8At(stream, r);
+    switch (classes[type]) {
+      case rcStall:
+        ++counts.Stalls;
+        break;
+      case rcIgnored:
+        break;
+      case rcUnexpected:
+        Platform().ShowMessage("@" + IntToStr(i) + " there is " + IntToHex(type, 2));
+        break;
+      case rcRide: {
+        ++counts.Rides;
+        if ((U16At(stream, r + flagsAt) & 2) == 0) break;
+        stream.SetPosition(r + ratingsAt);
+        const std::uint16_t excitement = ReadU16(stream);
+        const std::uint16_t intensity = ReadU16(stream);
+        const std::uint16_t nausea = ReadU16(stream);
+        // Saved games hold rides flagged as rated whose ratings the game has not
+        // worked out yet; counting them would spoil the averages.
+        if (excitement == NotRatedYet) break;
+        ++counts.RatedRides;
+        counts.ExcitementSum += excitement;
+        counts.IntensitySum += intensity;
+        counts.NauseaSum += nausea;
+        break;
+      }
+    }
+  }
+  return counts;
+}
+
+std::string AverageText(std::int32_t sum, std::int32_t ratedRides) {
+  const std::int32_t average = ratedRides > 0 ? sum / ratedRides : sum;
+  return FloatToStrFixed(average / 100.0, 7, 2);
+}
+
+std::int32_t CountStaff(TMemoryStream& stream, std::int32_t base, std::int32_t records) {
+  std::int32_t staff = 0;
+  for (std::int32_t j = 0; j < records; ++j) {
+    const std::int64_t e = static_cast<std::int64_t>(base) + static_cast<std::int64_t>(EntityRecordSize) * j;
+    if (U8At(stream, e) == 1 && U8At(stream, e + 46) == 1) ++staff;
+  }
+  return staff;
+}

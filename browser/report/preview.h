@@ -16,3 +16,6 @@ void DescribeTP4(const std::string& path, TMemoryStream& file, TBitmap& trackIma
 // Loads the .DAT at `path` into `file` and draws its first image; on success
 // previewKind becomes 2.
 void DescribeDAT(const std::string& path, TMemoryStream& file, TBitmap& objectImageBitmap, int& previewKind);
+// Draws the first image of a decoded object file (its header followed by its decoded
+// chunk); leaves the bitmap as it is when the object has no image.
+void DrawObjectPreview(TMemoryStream& decoded, TBitmap& objectImageBitmap);

@@ -1,9 +1,20 @@
 #include "platform/qt/controls.h"
 
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariant>
 #include <algorithm>
+
+void UseDesignFont(QWidget* widget, const QString& family, int pixels, bool fixedPitch) {
+  if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+  } else if (fixedPitch) {
+    widget->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  }
+}
 
 TAlign AlignOf(const QWidget* w) {
   const QVariant v = w->property("align");

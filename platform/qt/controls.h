@@ -7,6 +7,10 @@
 #include <QWidget>
 #include <functional>
 
+// The design's font, `pixels` high, where it is installed. Elsewhere a fixed-pitch
+// design font becomes the system's fixed font; any other keeps the widget's default.
+void UseDesignFont(QWidget* widget, const QString& family, int pixels, bool fixedPitch = false);
+
 enum TAlign { alNone = 0, alTop = 1, alLeft = 3, alClient = 5 };
 
 // Places the aligned children of `parent` in their creation order: top, then left,

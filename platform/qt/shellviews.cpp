@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -191,15 +192,30 @@ void TShellListView::ClearSelection() { selectionModel()->clearSelection(); }
 // list control reports them: deselections first (all at once without a row), then the
 // focus, then selections (a range selected together without events of its own).
 void TShellListView::Sync() {
-  if (syncing_) return;
+  // A handler that changes the selection while the events go out gets its own round
+  // afterwards.
+  if (syncing_) {
+    pending_ = true;
+    return;
+  }
   syncing_ = true;
+  do {
+    pending_ = false;
+    SyncOnce();
+  } while (pending_);
+  syncing_ = false;
+}
+
+void TShellListView::SyncOnce() {
   const std::size_t n = model_.Rows().size();
   shown_.resize(n, 0);
+  std::vector<char> now(n, 0);
+  for (const QItemSelectionRange& range : selectionModel()->selection())
+    for (int r = std::max(range.top(), 0); r <= range.bottom() && r < static_cast<int>(n); ++r) now[static_cast<std::size_t>(r)] = 1;
   std::vector<int> deselected, selected;
   for (std::size_t i = 0; i < n; ++i) {
-    const bool now = selectionModel()->isRowSelected(static_cast<int>(i), QModelIndex());
-    if (now && !shown_[i]) selected.push_back(static_cast<int>(i));
-    if (!now && shown_[i]) deselected.push_back(static_cast<int>(i));
+    if (now[i] && !shown_[i]) selected.push_back(static_cast<int>(i));
+    if (!now[i] && shown_[i]) deselected.push_back(static_cast<int>(i));
   }
   const QModelIndex cur = selectionModel()->currentIndex();
   const int focus = cur.isValid() ? cur.row() : -1;
@@ -220,7 +236,6 @@ void TShellListView::Sync() {
   shownCount_ += static_cast<int>(selected.size());
   if (selected.size() == 1) emit Change(selected.front());
   if (selected.size() > 1 && std::find(selected.begin(), selected.end(), focus) != selected.end()) emit Change(focus);
-  syncing_ = false;
 }
 
 void TShellListView::Open(int row) {
@@ -299,12 +314,16 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { CurrentChanged(current); });
-  // Folders are read in the background: keep the chosen one in view as its
-  // ancestors fill in.
-  connect(&model_.Files(), &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-    const QModelIndex cur = currentIndex();
-    if (cur.isValid() && model_.FilePath(cur).startsWith(loaded)) scrollTo(cur);
-  });
+  // Folders are read and sorted in the background: keep the chosen one in view as its
+  // ancestors fill in, until the user moves about the tree.
+  const auto keepInView = [this] {
+    if (keepCurrentInView_) QTimer::singleShot(0, this, [this] {
+      if (keepCurrentInView_ && currentIndex().isValid()) scrollTo(currentIndex(), PositionAtCenter);
+    });
+  };
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, keepInView);
+  connect(&model_, &QAbstractItemModel::layoutChanged, this, keepInView);
+  connect(&model_.Files(), &QFileSystemModel::directoryLoaded, this, keepInView);
 }
 
 std::string TShellTreeView::Path() const {
@@ -322,6 +341,22 @@ void TShellTreeView::SetPath(const std::string& path) {
   for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) expand(p);
   setCurrentIndex(index);
   scrollTo(index);
+  keepCurrentInView_ = true;
+}
+
+void TShellTreeView::mousePressEvent(QMouseEvent* e) {
+  keepCurrentInView_ = false;
+  QTreeView::mousePressEvent(e);
+}
+
+void TShellTreeView::keyPressEvent(QKeyEvent* e) {
+  keepCurrentInView_ = false;
+  QTreeView::keyPressEvent(e);
+}
+
+void TShellTreeView::wheelEvent(QWheelEvent* e) {
+  keepCurrentInView_ = false;
+  QTreeView::wheelEvent(e);
 }
 
 std::string TShellTreeView::NodeText(const QModelIndex& node) const {

@@ -88,6 +88,7 @@ class TShellListView : public QTreeView {
 
  private:
   void Sync();
+  void SyncOnce();
   void Open(int row);
   void ResetShown();
 
@@ -97,6 +98,7 @@ class TShellListView : public QTreeView {
   int shownCount_ = 0;
   int shownFocus_ = -1;
   bool syncing_ = false;
+  bool pending_ = false;
   Qt::KeyboardModifiers pressModifiers_;
 };
 
@@ -146,6 +148,9 @@ class TShellTreeView : public QTreeView {
   void dropEvent(QDropEvent* e) override;
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   void CurrentChanged(const QModelIndex& current);
@@ -154,4 +159,5 @@ class TShellTreeView : public QTreeView {
   TShellTreeModel model_;
   TShellListView* list_ = nullptr;
   QPersistentModelIndex dropTarget_;
+  bool keepCurrentInView_ = false;
 };
