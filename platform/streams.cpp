@@ -7,7 +7,16 @@
 
 void TMemoryStream::SetSize(std::int64_t size) {
   if (size < 0) size = 0;
-  data_.resize(static_cast<std::size_t>(size));
+  if (size > Size())
+    GrowTo(size, size);
+  else
+    data_.resize(static_cast<std::size_t>(size));
+}
+
+void TMemoryStream::GrowTo(std::int64_t end, std::int64_t from) {
+  const std::size_t old = data_.size();
+  data_.resize(static_cast<std::size_t>(end));
+  if (static_cast<std::size_t>(from) > old) std::memset(data_.data() + old, 0, static_cast<std::size_t>(from) - old);
 }
 
 void TMemoryStream::CopyOut(void* buf, std::int64_t n) {
@@ -18,7 +27,7 @@ void TMemoryStream::CopyOut(void* buf, std::int64_t n) {
 std::int64_t TMemoryStream::Write(const void* buf, std::int64_t count) {
   if (pos_ < 0 || count <= 0) return 0;
   const std::int64_t end = pos_ + count;
-  if (end > Size()) data_.resize(static_cast<std::size_t>(end));
+  if (end > Size()) GrowTo(end, pos_);
   std::memcpy(data_.data() + pos_, buf, static_cast<std::size_t>(count));
   pos_ = end;
   return count;
@@ -27,7 +36,7 @@ std::int64_t TMemoryStream::Write(const void* buf, std::int64_t count) {
 void TMemoryStream::WriteFill(std::uint8_t value, std::int64_t count) {
   if (pos_ < 0 || count <= 0) return;
   const std::int64_t end = pos_ + count;
-  if (end > Size()) data_.resize(static_cast<std::size_t>(end));
+  if (end > Size()) GrowTo(end, pos_);
   std::memset(data_.data() + pos_, value, static_cast<std::size_t>(count));
   pos_ = end;
 }
@@ -45,7 +54,7 @@ void TMemoryStream::LoadFromFile(const std::string& path) {
   if (std::filesystem::is_directory(file, ec)) throw EFOpenError(path);
   std::ifstream in(file, std::ios::binary);
   if (!in) throw EFOpenError(path);
-  std::vector<std::uint8_t> bytes;
+  TByteVector bytes;
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size < 0) throw EFOpenError(path);

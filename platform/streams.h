@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 class EStreamError : public std::runtime_error {
@@ -29,10 +32,34 @@ class EFOpenError : public EStreamError {
   explicit EFOpenError(const std::string& path) : EStreamError("Cannot open file " + path) {}
 };
 
+// An allocator whose value-initialisation leaves the bytes as they are: the decoders
+// write every byte they grow a stream by, so the zero fill of a growing vector would be
+// a second pass over all of their output. The stream zero-fills itself where it must.
+template <class T>
+struct TNoFillAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TNoFillAllocator<U>;
+  };
+  TNoFillAllocator() = default;
+  template <class U>
+  TNoFillAllocator(const TNoFillAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+// Growing it by resize leaves the new bytes undefined until written.
+using TByteVector = std::vector<std::uint8_t, TNoFillAllocator<std::uint8_t>>;
+
 class TMemoryStream final {
  public:
   TMemoryStream() = default;
-  explicit TMemoryStream(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}
+  explicit TMemoryStream(const std::vector<std::uint8_t>& bytes) : data_(bytes.begin(), bytes.end()) {}
 
   std::int64_t Position() const { return pos_; }
   void SetPosition(std::int64_t pos) { pos_ = pos; }
@@ -76,12 +103,16 @@ class TMemoryStream final {
   std::span<const std::uint8_t> Bytes() const { return data_; }
   std::uint8_t* Memory() { return data_.data(); }
   const std::uint8_t* Memory() const { return data_.data(); }
-  std::vector<std::uint8_t>& Vector() { return data_; }
+  // The bytes themselves; growing them by resize leaves the new bytes undefined.
+  TByteVector& Vector() { return data_; }
 
  private:
   void CopyOut(void* buf, std::int64_t n);
 
-  std::vector<std::uint8_t> data_;
+  // Grows to `end` bytes; those between the old end and `from` become 0.
+  void GrowTo(std::int64_t end, std::int64_t from);
+
+  TByteVector data_;
   std::int64_t pos_ = 0;
 };
 

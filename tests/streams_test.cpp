@@ -45,6 +45,23 @@ TEST(MemoryStream, WritePastTheEndGrowsWithZeros) {
   EXPECT_EQ(BytesOf(s), (Bytes{0, 0, 7, 5, 5}));
 }
 
+TEST(MemoryStream, GrowingOverBytesOnceHeldGivesZeros) {
+  // Shrinking keeps the room, with the old bytes in it; growing again must not show them.
+  TMemoryStream s(Bytes{1, 2, 3, 4, 5, 6, 7, 8});
+  s.SetSize(2);
+  s.SetSize(5);
+  EXPECT_EQ(BytesOf(s), (Bytes{1, 2, 0, 0, 0}));
+  s.SetSize(1);
+  s.SetPosition(4);
+  const std::uint8_t b = 9;
+  s.Write(&b, 1);
+  EXPECT_EQ(BytesOf(s), (Bytes{1, 0, 0, 0, 9}));
+  s.SetSize(0);
+  s.SetPosition(3);
+  s.WriteFill(6, 2);
+  EXPECT_EQ(BytesOf(s), (Bytes{0, 0, 0, 6, 6}));
+}
+
 TEST(MemoryStream, LoadFromFileFailsWithThePath) {
   TempDir dir;
   TMemoryStream s;
