@@ -33,15 +33,18 @@ std::int32_t ChecksumDifference(TMemoryStream& file) {
 namespace {
 
 // The output of a decoder: raw writes into the destination's bytes, which are grown ahead
-// of the writes, and trimmed to what was written when done. The hot loops write whole
-// blocks that may reach past the output's end into that room; trimming drops those bytes
-// and growing zero-fills afresh, so they are never seen.
+// of the writes (growing leaves the new bytes undefined, see TByteVector) and trimmed to
+// what was written when done. Every byte below the end is written before the end passes
+// it; the hot loops also write whole blocks that reach past the end into the room, and
+// trimming drops those.
 class TOutput {
  public:
   explicit TOutput(TMemoryStream& dest) : out_(dest.Vector()), dest_(dest) {
     at_ = static_cast<std::size_t>(std::max<std::int64_t>(dest.Position(), 0));
     kept_ = out_.size();
     start_ = at_;
+    // Written from a position past the end: the bytes between are 0.
+    if (at_ > kept_) dest.SetSize(static_cast<std::int64_t>(at_));
   }
   TOutput(const TOutput&) = delete;
   TOutput& operator=(const TOutput&) = delete;
@@ -76,7 +79,7 @@ class TOutput {
     out_.resize(target);
   }
 
-  std::vector<std::uint8_t>& out_;
+  TByteVector& out_;
   TMemoryStream& dest_;
   std::size_t at_ = 0, kept_ = 0, start_ = 0;
 };
@@ -87,58 +90,73 @@ constexpr std::size_t kRunsPerBatch = 64;
 constexpr std::size_t kRunRoom = 144;
 
 // Writes n (1 to 144) bytes in whole 16-byte blocks; the caller has the room, and for a
-// copy the readable bytes of the last block.
+// copy the readable bytes of the last block. The first blocks are written whatever n is,
+// which spares a branch for the short runs that most runs are.
 inline void CopyBlocks(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-  for (std::size_t k = 0; k < n; k += 16) std::memcpy(to + k, from + k, 16);
+  std::memcpy(to, from, 16);
+  std::memcpy(to + 16, from + 16, 16);
+  for (std::size_t k = 32; k < n; k += 16) std::memcpy(to + k, from + k, 16);
 }
 
 inline void FillBlocks(std::uint8_t* to, std::uint8_t value, std::size_t n) {
-  std::uint8_t block[16];
-  std::memset(block, value, sizeof block);
-  for (std::size_t k = 0; k < n; k += 16) std::memcpy(to + k, block, 16);
+  std::memset(to, value, 64);
+  for (std::size_t k = 64; k < n; k += 16) std::memset(to + k, value, 16);
 }
 
 constexpr std::size_t kNoStop = ~std::size_t{0};
 
+// Decodes up to kRunsPerBatch runs from `pos` while a control byte lies below `bound`;
+// returns where the last run ended. With `nearTheEnd` a literal run may lie within 128
+// bytes of the source's end and is copied byte-exact; one cut short by the end still
+// adds its full count, and the bytes the source lacks are 0.
+template <bool nearTheEnd>
+std::int64_t DecodeBatch(const std::uint8_t* src, std::int64_t size, std::int64_t pos, std::int64_t bound,
+                         std::uint8_t* const base, std::size_t& at) {
+  for (std::size_t run = 0; run < kRunsPerBatch && pos < bound; ++run) {
+    const auto c = static_cast<std::int8_t>(src[pos++]);
+    if (c >= 0) {
+      const auto n = static_cast<std::size_t>(c + 1);
+      if (!nearTheEnd || pos <= size - 128) {
+        CopyBlocks(base + at, src + pos, n);
+        pos += static_cast<std::int64_t>(n);
+      } else {
+        const auto avail = static_cast<std::size_t>(std::clamp<std::int64_t>(size - pos, 0, c + 1));
+        std::memcpy(base + at, src + pos, avail);
+        std::memset(base + at + avail, 0, n - avail);
+        pos += static_cast<std::int64_t>(avail);
+      }
+      at += n;
+    } else {
+      const auto n = static_cast<std::size_t>(1 - c);
+      const std::uint8_t value = pos < size ? src[pos] : 0;
+      if (pos < size) ++pos;
+      FillBlocks(base + at, value, n);
+      at += n;
+    }
+  }
+  return pos;
+}
+
 // Decodes runs from `pos` while a control byte lies below `bound` and, when `stopAt` is
-// given, until the output holds that many bytes; returns where the last run ended. A
-// literal run cut short by the end of the source still adds its full count; the bytes
-// the source lacks are 0.
+// given, until the output holds at least that many bytes (it is tested between batches of
+// runs, so the output may pass it by a batch); returns where the last run ended.
 std::int64_t DecodeRuns(const std::uint8_t* src, std::int64_t size, std::int64_t pos, std::int64_t bound,
                         TOutput& out, std::size_t stopAt = kNoStop) {
   const std::int64_t first = pos;
-  // Literal runs are copied in whole blocks while the source holds 128 bytes past them.
-  const std::int64_t blockEnd = size - 128;
+  // A batch reads at most 129 bytes a run.
+  constexpr auto kBatchInput = static_cast<std::int64_t>(kRunsPerBatch * 129);
   while (pos < bound && out.At() < stopAt) {
     // A run of 2 bytes gives at most 129.
     std::size_t most = static_cast<std::size_t>(bound - pos) * 65 + kRunRoom;
-    if (stopAt != kNoStop) most = std::min(most, stopAt - out.At() + kRunRoom);
+    if (stopAt != kNoStop) most = std::min(most, stopAt - out.At() + kRunsPerBatch * kRunRoom);
     out.Room(kRunsPerBatch * kRunRoom, static_cast<double>(pos - first) / static_cast<double>(bound - first),
              std::min(static_cast<std::size_t>(bound - pos) * 2, most), most);
-    std::uint8_t* const base = out.Data();
     std::size_t at = out.At();
-    for (std::size_t run = 0; run < kRunsPerBatch && pos < bound && at < stopAt; ++run) {
-      const auto c = static_cast<std::int8_t>(src[pos++]);
-      if (c >= 0) {
-        const auto n = static_cast<std::size_t>(c + 1);
-        if (pos <= blockEnd) [[likely]] {
-          CopyBlocks(base + at, src + pos, n);
-          pos += static_cast<std::int64_t>(n);
-        } else {
-          const auto avail = static_cast<std::size_t>(std::clamp<std::int64_t>(size - pos, 0, c + 1));
-          std::memcpy(base + at, src + pos, avail);
-          std::memset(base + at + avail, 0, n - avail);
-          pos += static_cast<std::int64_t>(avail);
-        }
-        at += n;
-      } else {
-        const auto n = static_cast<std::size_t>(1 - c);
-        const std::uint8_t value = pos < size ? src[pos] : 0;
-        if (pos < size) ++pos;
-        FillBlocks(base + at, value, n);
-        at += n;
-      }
-    }
+    // Literal runs are copied in whole blocks while the source holds 128 bytes past them.
+    if (pos + kBatchInput + 128 <= size)
+      pos = DecodeBatch<false>(src, size, pos, bound, out.Data(), at);
+    else
+      pos = DecodeBatch<true>(src, size, pos, bound, out.Data(), at);
     out.SetAt(at);
   }
   return pos;
@@ -200,7 +218,7 @@ void CopyPayload(TMemoryStream& source, std::uint32_t length, TMemoryStream& des
 void RotatePayload(TMemoryStream& source, std::uint32_t length, TMemoryStream& dest) {
   const std::int64_t count = std::min<std::int64_t>(length, BytesLeft(source));
   if (count > 0) {
-    std::vector<std::uint8_t>& out = dest.Vector();
+    TByteVector& out = dest.Vector();
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(count));
     const std::uint8_t* in = source.Memory() + source.Position();

@@ -304,6 +304,16 @@ TEST(DecodeRLERange, AppendsToWhatTheDestinationHolds) {
   EXPECT_EQ(dest.Position(), 13);
 }
 
+TEST(DecodeRLERange, EmptyDestinationWrittenFromItsPositionHasZerosBefore) {
+  // The destination's room still holds an earlier content.
+  TMemoryStream dest = StreamOf(Bytes(64, 0x99));
+  dest.Clear();
+  dest.SetPosition(3);
+  TMemoryStream source = StreamOf({0x01, 0x41, 0x42, 0x00});
+  DecodeRLERange(source, 0, dest, 3);
+  EXPECT_EQ(BytesOf(dest), (Bytes{0, 0, 0, 0x41, 0x42}));
+}
+
 TEST(DecodeRLERange, LongRangeAppendedMatchesRunByRunDecoding) {
   const Bytes data = Concat({{0x99, 0x99}, RandomRuns(11, 5000, 30), {0x99}});
   TMemoryStream source = StreamOf(data);
