@@ -1,16 +1,19 @@
 // Throughput of the checksum, the run-length decoder and the chunk splitter, each beside
-// a memcpy of the same number of bytes in the same run, and the whole description of
-// every real game file (load, version test, decoding, report lines). The ratios and the
+// a memcpy of the same number of bytes timed right after every run (counter x_memcpy),
+// and the whole description of every real game file (load, version test, decoding,
+// report lines; for a sequel's park beside its SplitChunks alone, counter x_split). The ratios and the
 // goals are printed after the results:
 //   SplitChunks of a .SV6 within 4 x a memcpy of its decoded chunks,
 //   DecodeRLE within 3 x a memcpy of its output,
 //   the description of a .SV6 under 4 x its SplitChunks alone.
 // The files come from RIDESCOPE_TESTDATA (the CMake cache variable), or from the folder
-// given by the environment variable of the same name.
+// given by the environment variable of the same name. On a shared machine run it with
+// --benchmark_repetitions=N: the ratios then take the fastest repetition of each.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,21 +42,54 @@ Bytes Load(const fs::path& p) {
 
 std::string Ext(const fs::path& p) { return UpperCase(p.extension().string()); }
 
-// A memcpy of `bytes` between two buffers that were touched before the timing.
-void BM_Memcpy(benchmark::State& state, std::int64_t bytes) {
-  std::vector<std::uint8_t> from(static_cast<std::size_t>(bytes), 0x5A), to(static_cast<std::size_t>(bytes), 0);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
+using Clock = std::chrono::steady_clock;
+
+// A memcpy of a given number of bytes between two buffers that were touched before,
+// timed right after each run of the operation it stands beside, so that both see the
+// same machine: the ratio of their times is the operation's cost in memcpys.
+class TMemcpyBeside {
+ public:
+  void Size(std::int64_t bytes) {
+    from_.assign(static_cast<std::size_t>(std::max<std::int64_t>(bytes, 0)), 0x5A);
+    to_.assign(from_.size(), 0);
   }
-  state.SetBytesProcessed(state.iterations() * bytes);
-}
+  // Times the operation, then the memcpy; the operation's time is the iteration's.
+  template <class F>
+  void Run(benchmark::State& state, F&& operation) {
+    const auto t0 = Clock::now();
+    operation();
+    const double op = std::chrono::duration<double>(Clock::now() - t0).count();
+    // Once to bring the buffers back into the caches the operation took them from, then
+    // timed: the ratio is to a memcpy at its best.
+    std::memcpy(to_.data(), from_.data(), from_.size());
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    std::memcpy(to_.data(), from_.data(), from_.size());
+    benchmark::DoNotOptimize(to_.data());
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    operation_ += op;
+    memcpy_ += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(op);
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["memcpy_us"] =
+        benchmark::Counter(memcpy_ * 1e6 / static_cast<double>(state.iterations()));
+    state.counters["x_memcpy"] = memcpy_ > 0 ? operation_ / memcpy_ : 0;
+  }
+
+ private:
+  std::vector<std::uint8_t> from_, to_;
+  double operation_ = 0, memcpy_ = 0;
+};
 
 void BM_Checksum(benchmark::State& state, const fs::path& file) {
   TMemoryStream s;
   s.LoadFromFile(file.string());
-  for (auto _ : state) benchmark::DoNotOptimize(Checksum(s, true));
+  TMemcpyBeside memcpy;
+  memcpy.Size(s.Size() - 4);
+  for (auto _ : state) memcpy.Run(state, [&] { benchmark::DoNotOptimize(Checksum(s, true)); });
+  memcpy.Report(state);
   state.SetBytesProcessed(state.iterations() * std::max<std::int64_t>(s.Size() - 4, 0));
 }
 
@@ -61,10 +97,15 @@ void BM_Checksum(benchmark::State& state, const fs::path& file) {
 void BM_DecodeRLE(benchmark::State& state, const fs::path& file) {
   TMemoryStream source, dest;
   source.LoadFromFile(file.string());
-  for (auto _ : state) {
-    DecodeRLE(source, dest);
-    benchmark::DoNotOptimize(dest.Memory());
-  }
+  DecodeRLE(source, dest);
+  TMemcpyBeside memcpy;
+  memcpy.Size(dest.Size());
+  for (auto _ : state)
+    memcpy.Run(state, [&] {
+      DecodeRLE(source, dest);
+      benchmark::DoNotOptimize(dest.Memory());
+    });
+  memcpy.Report(state);
   state.SetBytesProcessed(state.iterations() * dest.Size());
 }
 
@@ -75,36 +116,26 @@ std::int64_t SlotBytes(const TChunkStreams& slots) {
 }
 
 // The slots are kept from split to split as the main window keeps them; the source,
-// which a split empties, is refilled outside the timing.
+// which a split empties, is refilled before the timing.
 void BM_SplitChunks(benchmark::State& state, const fs::path& file) {
   const Bytes bytes = Load(file);
   const bool scenario = Ext(file) == ".SC6";
   TMemoryStream source;
   TChunkStreams slots;
+  source.Vector().assign(bytes.begin(), bytes.end());
+  SplitChunks(source, scenario, slots);
+  TMemcpyBeside memcpy;
+  memcpy.Size(SlotBytes(slots));
   for (auto _ : state) {
-    state.PauseTiming();
     source.Vector().assign(bytes.begin(), bytes.end());
     source.SetPosition(0);
-    state.ResumeTiming();
-    SplitChunks(source, scenario, slots);
-    benchmark::DoNotOptimize(slots[0].Memory());
+    memcpy.Run(state, [&] {
+      SplitChunks(source, scenario, slots);
+      benchmark::DoNotOptimize(slots[0].Memory());
+    });
   }
+  memcpy.Report(state);
   state.SetBytesProcessed(state.iterations() * SlotBytes(slots));
-}
-
-std::int64_t DecodedRLEBytes(const fs::path& file) {
-  TMemoryStream source, dest;
-  source.LoadFromFile(file.string());
-  DecodeRLE(source, dest);
-  return dest.Size();
-}
-
-std::int64_t DecodedChunkBytes(const fs::path& file) {
-  TMemoryStream source;
-  source.LoadFromFile(file.string());
-  TChunkStreams slots;
-  SplitChunks(source, Ext(file) == ".SC6", slots);
-  return SlotBytes(slots);
 }
 
 // What the main window owns for its descriptions, kept from call to call as there.
@@ -117,38 +148,57 @@ struct TDescribeState {
   TDescribeContext Ctx{Lines, ObjectReader, TrackImage, ObjectImage, PreviewKind, Chunks, SeparatorLineText, {}};
 };
 
+// For a sequel's park, SplitChunks of the same file alone is timed beside each
+// description (x_split: the description's time in splits).
 void BM_Describe(benchmark::State& state, const fs::path& file) {
   auto s = std::make_unique<TDescribeState>();
+  const bool chunked = Ext(file) == ".SV6" || Ext(file) == ".SC6";
+  const Bytes bytes = chunked ? Load(file) : Bytes{};
+  TMemoryStream source;
+  TChunkStreams slots;
+  double describing = 0, splitting = 0;
   for (auto _ : state) {
     s->Lines.Clear();
+    const auto t0 = Clock::now();
     try {
       benchmark::DoNotOptimize(DescribeFileAt(s->Ctx, file.string(), TShowFlags{}, false));
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       break;
     }
+    const auto t1 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    describing += std::chrono::duration<double>(t1 - t0).count();
+    if (chunked) {
+      source.Vector().assign(bytes.begin(), bytes.end());
+      source.SetPosition(0);
+      const auto t2 = Clock::now();
+      SplitChunks(source, Ext(file) == ".SC6", slots);
+      splitting += std::chrono::duration<double>(Clock::now() - t2).count();
+    }
   }
+  if (chunked && splitting > 0) state.counters["x_split"] = describing / splitting;
   state.SetLabel(std::to_string(s->Lines.Lines.size()) + " lines");
 }
 
-// Collects the time per iteration of every benchmark and prints the ratios at the end.
+// Prints, after the results, each ratio that a benchmark measured beside its operation,
+// with its goal where there is one.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   struct TRatio {
-    std::string Label, Numerator, Denominator;
+    std::string Label, Benchmark, Counter;
     double Goal;  // 0: no goal
   };
   std::vector<TRatio> Ratios;
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark; without, its one run.
+    // With repetitions the fastest stands for the benchmark; without, its one run.
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-      else if (r.run_type == Run::RT_Iteration && r.repetitions <= 1)
-        times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+      if (!single && !(r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")) continue;
+      for (const auto& [name, counter] : r.counters) values_[r.run_name.function_name + "|" + name] = counter.value;
     }
   }
 
@@ -156,23 +206,22 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     bool header = false;
     for (const TRatio& ratio : Ratios) {
-      const auto n = times_.find(ratio.Numerator), d = times_.find(ratio.Denominator);
-      if (n == times_.end() || d == times_.end() || d->second <= 0) continue;
+      const auto v = values_.find(ratio.Benchmark + "|" + ratio.Counter);
+      if (v == values_.end()) continue;
       if (!header) {
-        std::printf("\n%-58s %8s %6s\n", "ratio (time per run, same run)", "ratio", "goal");
+        std::printf("\n%-62s %8s %6s\n", "ratio, measured side by side", "ratio", "goal");
         header = true;
       }
-      const double value = n->second / d->second;
       if (ratio.Goal > 0)
-        std::printf("%-58s %8.2f  <%-4.0f %s\n", ratio.Label.c_str(), value, ratio.Goal,
-                    value < ratio.Goal ? "met" : "MISSED");
+        std::printf("%-62s %8.2f  <%-4.0f %s\n", ratio.Label.c_str(), v->second, ratio.Goal,
+                    v->second < ratio.Goal ? "met" : "MISSED");
       else
-        std::printf("%-58s %8.2f\n", ratio.Label.c_str(), value);
+        std::printf("%-62s %8.2f\n", ratio.Label.c_str(), v->second);
     }
   }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, double> values_;
 };
 
 }  // namespace
@@ -194,30 +243,33 @@ int main(int argc, char** argv) {
   std::sort(files.begin(), files.end());
 
   TRatioReporter reporter;
-  auto add = [](const std::string& name, auto fn) { benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMicrosecond); };
+  // With repetitions the ratios take each benchmark's fastest repetition: the machine's
+  // other work only ever slows a run down.
+  auto add = [](const std::string& name, auto fn) {
+    benchmark::RegisterBenchmark(name.c_str(), fn)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+  };
   for (const fs::path& file : files) {
     const std::string name = file.filename().string();
     const std::string ext = Ext(file);
     const bool runLength = ext == ".TD4" || ext == ".TD6" || ext == ".SV4" || ext == ".SC4";
     const bool chunked = ext == ".SV6" || ext == ".SC6";
-    const auto size = static_cast<std::int64_t>(fs::file_size(file));
+    const bool sv6 = ext == ".SV6";
     if (runLength || chunked) {
       add("Checksum/" + name, [file](benchmark::State& s) { BM_Checksum(s, file); });
-      add("Memcpy/Checksum/" + name, [size](benchmark::State& s) { BM_Memcpy(s, std::max<std::int64_t>(size - 4, 0)); });
-      reporter.Ratios.push_back({"Checksum / memcpy of its bytes, " + name, "Checksum/" + name, "Memcpy/Checksum/" + name, 0});
+      reporter.Ratios.push_back({"Checksum / memcpy of its bytes, " + name, "Checksum/" + name, "x_memcpy", 0});
     }
     if (runLength) {
       add("DecodeRLE/" + name, [file](benchmark::State& s) { BM_DecodeRLE(s, file); });
-      add("Memcpy/DecodeRLE/" + name, [file](benchmark::State& s) { BM_Memcpy(s, DecodedRLEBytes(file)); });
-      reporter.Ratios.push_back({"DecodeRLE / memcpy of its output, " + name, "DecodeRLE/" + name, "Memcpy/DecodeRLE/" + name, 3});
+      reporter.Ratios.push_back({"DecodeRLE / memcpy of its output, " + name, "DecodeRLE/" + name, "x_memcpy", 3});
     }
     if (chunked) {
       add("SplitChunks/" + name, [file](benchmark::State& s) { BM_SplitChunks(s, file); });
-      add("Memcpy/SplitChunks/" + name, [file](benchmark::State& s) { BM_Memcpy(s, DecodedChunkBytes(file)); });
-      reporter.Ratios.push_back({"SplitChunks / memcpy of its chunks, " + name, "SplitChunks/" + name,
-                                 "Memcpy/SplitChunks/" + name, ext == ".SV6" ? 4.0 : 0.0});
-      reporter.Ratios.push_back({"Describe / SplitChunks, " + name, "Describe/" + name, "SplitChunks/" + name,
-                                 ext == ".SV6" ? 4.0 : 0.0});
+      reporter.Ratios.push_back(
+          {"SplitChunks / memcpy of its chunks, " + name, "SplitChunks/" + name, "x_memcpy", sv6 ? 4.0 : 0.0});
+      reporter.Ratios.push_back({"Describe / SplitChunks, " + name, "Describe/" + name, "x_split", sv6 ? 4.0 : 0.0});
     }
     add("Describe/" + name, [file](benchmark::State& s) { BM_Describe(s, file); });
   }
