@@ -74,8 +74,8 @@ class TOutput {
     // Half as much again at least, so that a guess that falls short costs few copies.
     target = std::max(target, std::min(out_.size() + out_.size() / 2, at_ + most));
     target = std::max(target, at_ + need);
-    // reserve first: it allocates exactly, where growing by resize alone would double.
-    out_.reserve(target);
+    // The stream's reserve: exactly this much, moved with one copy.
+    dest_.Reserve(static_cast<std::int64_t>(target));
     out_.resize(target);
   }
 
@@ -220,6 +220,7 @@ void RotatePayload(TMemoryStream& source, std::uint32_t length, TMemoryStream& d
   if (count > 0) {
     TByteVector& out = dest.Vector();
     const std::size_t at = out.size();
+    dest.Reserve(static_cast<std::int64_t>(at) + count);
     out.resize(at + static_cast<std::size_t>(count));
     const std::uint8_t* in = source.Memory() + source.Position();
     unsigned r = 1;

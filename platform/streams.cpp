@@ -1,9 +1,15 @@
 #include "platform/streams.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+
+TMemoryStream::TMemoryStream(const std::vector<std::uint8_t>& bytes) {
+  data_.resize(bytes.size());
+  if (!bytes.empty()) std::memcpy(data_.data(), bytes.data(), bytes.size());
+}
 
 void TMemoryStream::SetSize(std::int64_t size) {
   if (size < 0) size = 0;
@@ -15,6 +21,9 @@ void TMemoryStream::SetSize(std::int64_t size) {
 
 void TMemoryStream::GrowTo(std::int64_t end, std::int64_t from) {
   const std::size_t old = data_.size();
+  // Doubling keeps a stream that grows write by write at amortised cost.
+  if (static_cast<std::size_t>(end) > data_.capacity())
+    Reserve(std::max<std::int64_t>(end, static_cast<std::int64_t>(data_.capacity()) * 2));
   data_.resize(static_cast<std::size_t>(end));
   if (static_cast<std::size_t>(from) > old) std::memset(data_.data() + old, 0, static_cast<std::size_t>(from) - old);
 }
@@ -42,8 +51,13 @@ void TMemoryStream::WriteFill(std::uint8_t value, std::int64_t count) {
 }
 
 void TMemoryStream::Reserve(std::int64_t bytes) {
-  if (bytes > 0 && static_cast<std::uint64_t>(bytes) > data_.capacity())
-    data_.reserve(static_cast<std::size_t>(bytes));
+  if (bytes <= 0 || static_cast<std::uint64_t>(bytes) <= data_.capacity()) return;
+  // Moved with one memcpy, not by the vector's byte-by-byte reallocation.
+  TByteVector next;
+  next.reserve(static_cast<std::size_t>(bytes));
+  next.resize(data_.size());
+  if (!data_.empty()) std::memcpy(next.data(), data_.data(), data_.size());
+  data_.swap(next);
 }
 
 void TMemoryStream::LoadFromFile(const std::string& path) {
@@ -66,7 +80,12 @@ void TMemoryStream::LoadFromFile(const std::string& path) {
 }
 
 void TMemoryStream::LoadFromStream(const TMemoryStream& other) {
-  if (&other != this) data_ = other.data_;
+  if (&other != this) {
+    data_.clear();
+    Reserve(other.Size());
+    data_.resize(other.data_.size());
+    if (!other.data_.empty()) std::memcpy(data_.data(), other.data_.data(), other.data_.size());
+  }
   pos_ = 0;
 }
 

@@ -53,13 +53,24 @@ struct TNoFillAllocator : std::allocator<T> {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
 };
-// Growing it by resize leaves the new bytes undefined until written.
+// Growing it by resize leaves the new bytes undefined until written. The vector's own
+// reallocation moves such bytes one at a time (only std::allocator gets memmove), so the
+// stream reserves room itself before every growth: see TMemoryStream::Reserve.
 using TByteVector = std::vector<std::uint8_t, TNoFillAllocator<std::uint8_t>>;
 
 class TMemoryStream final {
  public:
   TMemoryStream() = default;
-  explicit TMemoryStream(const std::vector<std::uint8_t>& bytes) : data_(bytes.begin(), bytes.end()) {}
+  explicit TMemoryStream(const std::vector<std::uint8_t>& bytes);
+  // Copies take one memcpy (see TByteVector).
+  TMemoryStream(const TMemoryStream& other) { *this = other; }
+  TMemoryStream& operator=(const TMemoryStream& other) {
+    LoadFromStream(other);
+    pos_ = other.pos_;
+    return *this;
+  }
+  TMemoryStream(TMemoryStream&&) noexcept = default;
+  TMemoryStream& operator=(TMemoryStream&&) noexcept = default;
 
   std::int64_t Position() const { return pos_; }
   void SetPosition(std::int64_t pos) { pos_ = pos; }
@@ -93,7 +104,9 @@ class TMemoryStream final {
     data_.clear();
     pos_ = 0;
   }
-  // Room for at least that many bytes without reallocation; the size is unchanged.
+  // Room for at least that many bytes without reallocation, exactly that much when it
+  // grows; the size is unchanged. Whoever grows Vector() by more than its capacity
+  // reserves first.
   void Reserve(std::int64_t bytes);
   // Loads the whole file; EFOpenError "Cannot open file <path>" when it cannot be read.
   void LoadFromFile(const std::string& path);
