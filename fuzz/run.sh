@@ -73,17 +73,21 @@ declare -A status
 for t in "${targets[@]}"; do status[$t]=$(verdict "$t"); done
 
 failed=0
+passed=0
 printf '%-20s %12s %8s %s\n' target executions corpus result
 for t in "${targets[@]}"; do
   log=$dir/logs/$t.log
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   units=$(find "$dir/corpus/$t" -type f | wc -l)
   printf '%-20s %12s %8s %s\n' "$t" "${execs:-?}" "$units" "${status[$t]}"
-  if [ "${status[$t]}" != ok ]; then
-    failed=1
+  if [ "${status[$t]}" = ok ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
     echo "---- $log (last lines)"
     tail -n 40 "$log"
     ls "$dir/artifacts/$t"
   fi
 done
-exit $failed
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
