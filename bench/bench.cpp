@@ -1,7 +1,7 @@
 // Throughput of the checksum, the run-length decoder and the chunk splitter, each beside
 // a memcpy of the same number of bytes timed right after every run (counter x_memcpy),
 // and the whole description of every real game file (load, version test, decoding,
-// report lines; for a sequel's park beside its SplitChunks alone, counter x_split). The ratios and the
+// report lines; for a sequel's park also beside its SplitChunks alone, counter x_split). The ratios and the
 // goals are printed after the results:
 //   SplitChunks of a .SV6 within 4 x a memcpy of its decoded chunks,
 //   DecodeRLE within 3 x a memcpy of its output,
@@ -148,12 +148,12 @@ struct TDescribeState {
   TDescribeContext Ctx{Lines, ObjectReader, TrackImage, ObjectImage, PreviewKind, Chunks, SeparatorLineText, {}};
 };
 
-// For a sequel's park, SplitChunks of the same file alone is timed beside each
-// description (x_split: the description's time in splits).
-void BM_Describe(benchmark::State& state, const fs::path& file) {
+// With `besideSplit`, SplitChunks of the same file alone is timed after each description
+// (x_split: the description's time in splits); without, nothing else is held, so that
+// the peak memory of a run filtered to it is the description's.
+void BM_Describe(benchmark::State& state, const fs::path& file, bool besideSplit) {
   auto s = std::make_unique<TDescribeState>();
-  const bool chunked = Ext(file) == ".SV6" || Ext(file) == ".SC6";
-  const Bytes bytes = chunked ? Load(file) : Bytes{};
+  const Bytes bytes = besideSplit ? Load(file) : Bytes{};
   TMemoryStream source;
   TChunkStreams slots;
   double describing = 0, splitting = 0;
@@ -166,10 +166,10 @@ void BM_Describe(benchmark::State& state, const fs::path& file) {
       state.SkipWithError(e.what());
       break;
     }
-    const auto t1 = Clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    describing += std::chrono::duration<double>(t1 - t0).count();
-    if (chunked) {
+    const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(took);
+    describing += took;
+    if (besideSplit) {
       source.Vector().assign(bytes.begin(), bytes.end());
       source.SetPosition(0);
       const auto t2 = Clock::now();
@@ -177,7 +177,7 @@ void BM_Describe(benchmark::State& state, const fs::path& file) {
       splitting += std::chrono::duration<double>(Clock::now() - t2).count();
     }
   }
-  if (chunked && splitting > 0) state.counters["x_split"] = describing / splitting;
+  if (besideSplit && splitting > 0) state.counters["x_split"] = describing / splitting;
   state.SetLabel(std::to_string(s->Lines.Lines.size()) + " lines");
 }
 
@@ -269,9 +269,11 @@ int main(int argc, char** argv) {
       add("SplitChunks/" + name, [file](benchmark::State& s) { BM_SplitChunks(s, file); });
       reporter.Ratios.push_back(
           {"SplitChunks / memcpy of its chunks, " + name, "SplitChunks/" + name, "x_memcpy", sv6 ? 4.0 : 0.0});
-      reporter.Ratios.push_back({"Describe / SplitChunks, " + name, "Describe/" + name, "x_split", sv6 ? 4.0 : 0.0});
+      add("DescribeBesideSplit/" + name, [file](benchmark::State& s) { BM_Describe(s, file, true); });
+      reporter.Ratios.push_back(
+          {"Describe / SplitChunks, " + name, "DescribeBesideSplit/" + name, "x_split", sv6 ? 4.0 : 0.0});
     }
-    add("Describe/" + name, [file](benchmark::State& s) { BM_Describe(s, file); });
+    add("Describe/" + name, [file](benchmark::State& s) { BM_Describe(s, file, false); });
   }
 
   benchmark::RunSpecifiedBenchmarks(&reporter);
