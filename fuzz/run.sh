@@ -23,6 +23,7 @@ all_targets=(fuzz_describe_td6 fuzz_describe_td4 fuzz_describe_tp4 fuzz_describe
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
+bash scripts/setup.sh
 cmake -S . -B "$dir" -G Ninja -DRIDESCOPE_FUZZ=ON >/dev/null
 cmake --build "$dir" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
