@@ -315,7 +315,10 @@ void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
     TBitmap& bitmap = *FBitmap1;
     const bool havePixels = FPixels.size() == static_cast<std::size_t>(MaxEntries) * MaxImageHeight * MaxImageWidth;
     for (std::int32_t k = 0; k < FImageCount; ++k) {
-      DecodeSpriteFrom(FEntries[static_cast<std::size_t>(k)], stream, imageDataStart, bitmap);
+      // Only the part the pixel store keeps is drawn: a huge hostile entry costs no more
+      // than a small one.
+      DecodeSpriteClipped(FEntries[static_cast<std::size_t>(k)], stream, imageDataStart, bitmap, MaxImageWidth,
+                          MaxImageHeight);
       if (!havePixels) continue;
       // Only the top-left part that the pixel store holds is kept.
       const int rows = std::min(bitmap.Height(), static_cast<int>(MaxImageHeight));

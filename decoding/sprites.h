@@ -25,3 +25,7 @@ TSpriteEntry ReadSpriteEntry(TMemoryStream& stream);
 void DecodeSprite(const TSpriteEntry& entry, TMemoryStream& stream, std::int32_t baseOffset, TBitmap& bitmap);
 // The same with a 64-bit base, for callers that derive the base from untrusted counts.
 void DecodeSpriteFrom(const TSpriteEntry& entry, TMemoryStream& stream, std::int64_t baseOffset, TBitmap& bitmap);
+// The same, keeping only the top-left maxWidth x maxHeight pixels in the bitmap; the
+// stream is read and errors raised as for the whole image.
+void DecodeSpriteClipped(const TSpriteEntry& entry, TMemoryStream& stream, std::int64_t baseOffset, TBitmap& bitmap,
+                         int maxWidth, int maxHeight);

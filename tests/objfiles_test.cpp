@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "decoding/objfiles.h"
@@ -844,3 +845,22 @@ TEST(ReadObjectRealFiles, BalloonStall) {
   EXPECT_EQ(o.FDirectoryStart + 16 * 7 + 24277, 25741);
   EXPECT_EQ(s.Position(), 25741);
 }
+
+namespace {
+
+// Hostile entries announcing huge pictures cost no more than small ones: the reader
+// draws only the corner it keeps.
+TEST(ReadObject, HugeEntriesAreReadQuickly) {
+  ObjectBytes o;
+  o.flags = 9;
+  for (int i = 0; i < 256; ++i) o.directory.push_back(Entry(0, 8192, 8192, ImageRaw));
+  TMemoryStream s(o.Build());
+  TDATObject reader;
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < 4; ++round) reader.ReadObject(s, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(reader.FImageCount, 256);
+  EXPECT_EQ(s.Position(), s.Size());
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -252,3 +253,57 @@ TEST(DecodeSprite, HostileOffsetsStayInsideTheStream) {
   // An image too large for any bitmap is refused before anything is allocated.
   EXPECT_THROW(DecodeSprite(Entry(0, 32767, 32767, ImageRaw), s, 0, b), EOutOfResources);
 }
+
+namespace {
+
+struct ClipCase {
+  const char* name;
+  TSpriteEntry entry;
+  Bytes data;
+};
+
+// A clipped decode reads the stream and fails exactly as the whole decode does, and
+// keeps the whole image's top-left corner.
+TEST(DecodeSpriteClipped, MatchesTheWholeDecodeInItsCorner) {
+  Bytes wideRaw;
+  for (int i = 0; i < 200 * 3; ++i) wideRaw.push_back(static_cast<std::uint8_t>(i * 7));
+  Bytes tallRuns;
+  for (int r = 0; r < 300; ++r) tallRuns.push_back(0), tallRuns.push_back(0);
+  tallRuns[0] = static_cast<std::uint8_t>(600 & 0xFF);
+  tallRuns[1] = static_cast<std::uint8_t>(600 >> 8);
+  for (int r = 0; r < 300; ++r) {
+    tallRuns.insert(tallRuns.end(), {0x83, static_cast<std::uint8_t>(r % 90), 1, 2, static_cast<std::uint8_t>(r)});
+  }
+  const std::vector<ClipCase> cases = {
+      {"raw wider than the corner", {0, 200, 3, 0, 0, ImageRaw, 0}, wideRaw},
+      {"raw cut short", {0, 200, 5, 0, 0, ImageRaw, 0}, wideRaw},
+      {"runs taller than the corner", {0, 100, 300, 0, 0, ImageRunRows, 0}, tallRuns},
+      {"more rows than the height", {0, 100, 250, 0, 0, ImageRunRows, 0}, tallRuns},
+      {"runs cut short", {0, 100, 300, 0, 0, ImageRunRows, 0}, Bytes(tallRuns.begin(), tallRuns.end() - 10)},
+      {"negative size", {0, -4, -4, 0, 0, ImageRaw, 0}, wideRaw},
+  };
+  for (const ClipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMemoryStream whole(c.data), clipped(c.data);
+    TBitmap a, b;
+    std::string errorA, errorB;
+    try {
+      DecodeSpriteFrom(c.entry, whole, 0, a);
+    } catch (const std::exception& e) {
+      errorA = e.what();
+    }
+    try {
+      DecodeSpriteClipped(c.entry, clipped, 0, b, 64, 170);
+    } catch (const std::exception& e) {
+      errorB = e.what();
+    }
+    EXPECT_EQ(errorA, errorB);
+    EXPECT_EQ(whole.Position(), clipped.Position());
+    EXPECT_EQ(b.Width(), std::clamp<int>(c.entry.ImageWidth, 0, 64));
+    EXPECT_EQ(b.Height(), std::clamp<int>(c.entry.ImageHeight, 0, 170));
+    for (int y = 0; y < b.Height(); ++y)
+      EXPECT_EQ(RowOf(b, y), Bytes(a.ScanLine(y), a.ScanLine(y) + b.Width())) << "row " << y;
+  }
+}
+
+}  // namespace
