@@ -79,11 +79,7 @@ void TAboutBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   // Centred on the screen, not on the window that opens it.
-  if (const QScreen* s = screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(s->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  CenterOnScreen(this);
 }
 
 QImage TAboutBox::Logo() {

@@ -52,11 +52,7 @@ void TFilterDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The window system's own show events (restoring a minimised window) are no showing.
   if (event->spontaneous()) return;
-  if (const QScreen* s = screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(s->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  CenterOnScreen(this);
   FormShow();
 }
 

@@ -281,11 +281,9 @@ void TMainForm::paintEvent(QPaintEvent* e) {
 void TMainForm::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   // In the middle of the screen when first shown.
-  if (!placed_ && screen()) {
+  if (!placed_) {
     placed_ = true;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
+    CenterOnScreen(this);
   }
 }
 

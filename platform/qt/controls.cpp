@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QVariant>
 #include <algorithm>
@@ -13,6 +14,14 @@ void UseDesignFont(QWidget* widget, const QString& family, int pixels, bool fixe
     widget->setFont(font);
   } else if (fixedPitch) {
     widget->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  }
+}
+
+void CenterOnScreen(QWidget* window) {
+  if (const QScreen* s = window->screen()) {
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    window->move(frame.topLeft());
   }
 }
 

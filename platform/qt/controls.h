@@ -11,6 +11,9 @@
 // design font becomes the system's fixed font; any other keeps the widget's default.
 void UseDesignFont(QWidget* widget, const QString& family, int pixels, bool fixedPitch = false);
 
+// Moves a window to the middle of its screen.
+void CenterOnScreen(QWidget* window);
+
 enum TAlign { alNone = 0, alTop = 1, alLeft = 3, alClient = 5 };
 
 // Places the aligned children of `parent` in their creation order: top, then left,
