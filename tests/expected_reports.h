@@ -138,3 +138,11 @@ inline const std::vector<ExpectedReport>& ExpectedReports() {
   };
   return reports;
 }
+
+// The expected lines of one real file; empty for a file without a report.
+inline const std::vector<std::string>& ExpectedReportOf(const std::string& file) {
+  static const std::vector<std::string> none;
+  for (const auto& r : ExpectedReports())
+    if (r.File == file) return r.Lines;
+  return none;
+}

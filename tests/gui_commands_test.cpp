@@ -19,8 +19,8 @@ std::vector<std::string> ReportsOf(const std::vector<std::string>& files) {
   for (const auto& f : files) {
     if (!first) lines.push_back(std::string(31, '-'));
     first = false;
-    for (const auto& r : ExpectedReports())
-      if (r.File == f) lines.insert(lines.end(), r.Lines.begin(), r.Lines.end());
+    const auto& report = ExpectedReportOf(f);
+    lines.insert(lines.end(), report.begin(), report.end());
   }
   return lines;
 }

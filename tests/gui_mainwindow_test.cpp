@@ -215,8 +215,8 @@ class Selecting : public ::testing::Test {
   std::vector<std::string> ReportOf(const char* name, const char* source, bool separator) {
     std::vector<std::string> lines;
     if (separator) lines.push_back(std::string(31, '-'));
-    for (const auto& r : ExpectedReports())
-      if (r.File == source) lines.insert(lines.end(), r.Lines.begin(), r.Lines.end());
+    const auto& report = ExpectedReportOf(source);
+    lines.insert(lines.end(), report.begin(), report.end());
     lines[separator ? 1 : 0] = std::string("File Name : ") + name;
     return lines;
   }

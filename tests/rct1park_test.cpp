@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "browser/report/rct1park.h"
+#include "expected_reports.h"
 #include "park_fixture.h"
 #include "platform/sysutils.h"
 #include "support.h"
@@ -338,20 +339,7 @@ TEST_F(PointDecimals, ScrambledScenarioReadsBackAfterUnscrambling) {
 TEST_F(PointDecimals, RealLoopyLandscapesScenario) {
   TParkDescribeFixture f;
   EXPECT_EQ(f.Describe(TestData("SC30.SC4")), gvLL);
-  EXPECT_EQ(f.Lines.Lines, (Lines{
-                               "File Name : SC30.SC4",
-                               "   Version: Loopy Landscapes",
-                               "  Scenario: Good Knight Park  ; slot #30",
-                               "      Goal: 1,200 guests by end of year 3",
-                               "      Date: March 1, year 1",
-                               "    Rating: 806",
-                               "      Cash: $10,000",
-                               "    #Rides: 2,  #Stalls: 1",
-                               "Avg Excite: 7.96",
-                               "Avg Intens: 6.96",
-                               "Avg Nausea: 5.22",
-                               "   #Guests: 144 ,  #Staff: 3",
-                           }));
+  EXPECT_EQ(f.Lines.Lines, ExpectedReportOf("SC30.SC4"));
 }
 
 TEST_F(PointDecimals, RealScenarioInASelectAllPassForAnotherVersion) {

@@ -361,14 +361,12 @@ TEST_F(RCT2Park, RealObjectsBackToBack) {
 class RealSequelPark : public RCT2Park, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(RealSequelPark, ReportAsExpected) {
-  const ExpectedReport* expected = nullptr;
-  for (const auto& r : ExpectedReports())
-    if (r.File == GetParam()) expected = &r;
-  ASSERT_NE(expected, nullptr);
+  const auto& expected = ExpectedReportOf(GetParam());
+  ASSERT_FALSE(expected.empty());
   RecordingUi ui;
   TParkDescribeFixture f;
   EXPECT_EQ(f.Describe(TestData(GetParam())), gvRCT2);
-  EXPECT_EQ(f.Lines.Lines, expected->Lines);
+  EXPECT_EQ(f.Lines.Lines, expected);
   EXPECT_TRUE(ui.Messages.empty());
   EXPECT_EQ(ui.HourGlassShown, 1);
   EXPECT_EQ(ui.cursor, crDefault);

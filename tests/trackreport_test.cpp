@@ -7,6 +7,7 @@
 #include "browser/report/describe.h"
 #include "browser/report/trackreport.h"
 #include "platform/sysutils.h"
+#include "expected_reports.h"
 #include "support.h"
 
 namespace {
@@ -95,35 +96,18 @@ TEST_F(TrackReport, RealDesignsGiveTheirWholeReports) {
   struct TCase {
     const char* File;
     GameVersion Version;
-    Lines Expected;
   };
-  const std::vector<TCase> cases = {
-      {"raptor.td4",
-       gvLL,
-       {"File Name : raptor.td4", "   Version: Loopy Landscapes", "      Type: Inverted Roller Coaster",
-        "Excitement: 7.70", " Intensity: 9.60", "    Nausea: 8.10", "    Length: 4,658 ft, (1,420 meters)"}},
-      {"blackwidow.td6",
-       gvRCT2,
-       {"File Name : blackwidow.td6", "   Version: RCT 2", "      Ride: Wooden Roller Coaster - articulated",
-        "Excitement: 7.60", " Intensity: 8.20", "    Nausea: 4.80", "    Length: 2,663 ft, (812 meters)"}},
-      {"mine-train-gold-rush.td6",
-       gvRCT2,
-       {"File Name : mine-train-gold-rush.td6", "   Version: RCT 2", "      Ride: Mine Train Coaster",
-        "Excitement: 6.10", " Intensity: 7.00", "    Nausea: 4.70", "    Length: 2,345 ft, (715 meters)"}},
-      {"mischief.td6",
-       gvRCT2,
-       {"File Name : mischief.td6", "   Version: RCT 2", "      Ride: Wooden Roller Coaster - 4 seater",
-        "Excitement: 6.80", " Intensity: 8.80", "    Nausea: 4.90", "    Length: 3,116 ft, (950 meters)"}},
-      {"woodchip.td6",
-       gvRCT2,
-       {"File Name : woodchip.td6", "   Version: RCT 2", "      Ride: Wooden Roller Coaster - 4 seater",
-        "Excitement: 6.40", " Intensity: 7.60", "    Nausea: 4.50", "    Length: 2,060 ft, (628 meters)"}},
-  };
+  const std::vector<TCase> cases = {{"raptor.td4", gvLL},
+                                    {"blackwidow.td6", gvRCT2},
+                                    {"mine-train-gold-rush.td6", gvRCT2},
+                                    {"mischief.td6", gvRCT2},
+                                    {"woodchip.td6", gvRCT2}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);
     EXPECT_EQ(Describe(TestData(c.File)), c.Version);
-    ASSERT_EQ(Output.Lines.size(), c.Expected.size());
-    for (std::size_t i = 0; i < c.Expected.size(); ++i) EXPECT_EQ(Output.Lines[i], c.Expected[i]) << "line " << i;
+    const Lines& expected = ExpectedReportOf(c.File);
+    ASSERT_EQ(Output.Lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Output.Lines[i], expected[i]) << "line " << i;
   }
 }
 
