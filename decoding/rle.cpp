@@ -1,5 +1,7 @@
 #include "decoding/rle.h"
 
+#include "decoding/wide.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -88,6 +90,8 @@ class TOutput {
 // writes at most 144 bytes (a repeat of 129 as nine 16-byte blocks).
 constexpr std::size_t kRunsPerBatch = 64;
 constexpr std::size_t kRunRoom = 144;
+// The wide path writes 192 bytes from a run's start.
+static_assert(kRunsPerBatch * kRunRoom >= (kRunsPerBatch - 1) * 129 + 192);
 
 // Writes n (1 to 144) bytes in whole 16-byte blocks; the caller has the room, and for a
 // copy the readable bytes of the last block. The first blocks are written whatever n is,
@@ -106,9 +110,10 @@ inline void FillBlocks(std::uint8_t* to, std::uint8_t value, std::size_t n) {
 constexpr std::size_t kNoStop = ~std::size_t{0};
 
 // Decodes up to kRunsPerBatch runs from `pos` while a control byte lies below `bound`;
-// returns where the last run ended. With `nearTheEnd` a literal run may lie within 128
-// bytes of the source's end and is copied byte-exact; one cut short by the end still
-// adds its full count, and the bytes the source lacks are 0.
+// returns where the last run ended. Without `nearTheEnd` the source holds 129 bytes past
+// every control byte below `bound`. With it a literal run may lie within 128 bytes of
+// the source's end and is copied byte-exact; one cut short by the end still adds its full
+// count, and the bytes the source lacks are 0.
 template <bool nearTheEnd>
 std::int64_t DecodeBatch(const std::uint8_t* src, std::int64_t size, std::int64_t pos, std::int64_t bound,
                          std::uint8_t* const base, std::size_t& at) {
@@ -143,8 +148,10 @@ std::int64_t DecodeBatch(const std::uint8_t* src, std::int64_t size, std::int64_
 std::int64_t DecodeRuns(const std::uint8_t* src, std::int64_t size, std::int64_t pos, std::int64_t bound,
                         TOutput& out, std::size_t stopAt = kNoStop) {
   const std::int64_t first = pos;
-  // A batch reads at most 129 bytes a run.
-  constexpr auto kBatchInput = static_cast<std::int64_t>(kRunsPerBatch * 129);
+  const bool wide = HaveWideDecoding();
+  // Runs whose control byte lies below this read whole blocks within the source: a
+  // literal run's last block ends at most 129 bytes past its control byte.
+  const std::int64_t fastBound = std::min(bound, size - 130);
   while (pos < bound && out.At() < stopAt) {
     // A run of 2 bytes gives at most 129.
     std::size_t most = static_cast<std::size_t>(bound - pos) * 65 + kRunRoom;
@@ -152,9 +159,9 @@ std::int64_t DecodeRuns(const std::uint8_t* src, std::int64_t size, std::int64_t
     out.Room(kRunsPerBatch * kRunRoom, static_cast<double>(pos - first) / static_cast<double>(bound - first),
              std::min(static_cast<std::size_t>(bound - pos) * 2, most), most);
     std::size_t at = out.At();
-    // Literal runs are copied in whole blocks while the source holds 128 bytes past them.
-    if (pos + kBatchInput + 128 <= size)
-      pos = DecodeBatch<false>(src, size, pos, bound, out.Data(), at);
+    if (pos < fastBound)
+      pos = wide ? DecodeRunsWide(src, pos, fastBound, kRunsPerBatch, out.Data(), at)
+                 : DecodeBatch<false>(src, size, pos, fastBound, out.Data(), at);
     else
       pos = DecodeBatch<true>(src, size, pos, bound, out.Data(), at);
     out.SetAt(at);
@@ -280,12 +287,23 @@ std::size_t ExpandCodes(const std::uint8_t* code, std::size_t size, TOutput& out
     // A code gives at most 8 bytes.
     out.Room(need, doneBefore + (doneAfter - doneBefore) * share, firstGuess, (size - k) * 8 + mostAfter);
   };
+  // The wide path takes over once the output holds 64 bytes; before, a batch of 8 codes
+  // at a time (a code gives at least one byte).
+  bool wide = HaveWideDecoding();
   // Below the last code every 0xFF code has its byte.
   while (k + 1 < size) {
+    if (wide && out.At() >= 64) {
+      wide = false;
+      room((size - k) * 8);
+      std::size_t at = out.At();
+      k = ExpandCodesWide(code, k, size, out.Data(), at);
+      out.SetAt(at);
+      continue;
+    }
     room(kCodesPerBatch * 8 + 8);
     std::uint8_t* const base = out.Data();
     std::size_t at = out.At();
-    const std::size_t batchEnd = std::min(size - 1, k + kCodesPerBatch);
+    const std::size_t batchEnd = std::min(size - 1, k + (wide ? 64 : kCodesPerBatch));
     while (k < batchEnd) {
       const std::uint8_t b = code[k];
       if constexpr (std::endian::native == std::endian::little) {

@@ -275,7 +275,9 @@ Bytes ExpandCodeByCode(Bytes held, const Bytes& codes) {
   return held;
 }
 
-Bytes RandomCodes(unsigned seed, std::size_t count) {
+// Random codes, a third of them literal; of the literals' bytes, `ffPercent` in a hundred
+// are 0xFF, which makes runs of 0xFF whose codes alternate with literal bytes.
+Bytes RandomCodes(unsigned seed, std::size_t count, unsigned ffPercent = 0) {
   std::mt19937 random(seed);
   Bytes codes;
   while (codes.size() < count) {
@@ -283,7 +285,7 @@ Bytes RandomCodes(unsigned seed, std::size_t count) {
     codes.push_back(b);
     if (b == 0xFF || random() % 3 == 0) {
       if (b != 0xFF) codes.back() = 0xFF;
-      codes.push_back(static_cast<std::uint8_t>(random()));
+      codes.push_back(random() % 100 < ffPercent ? 0xFF : static_cast<std::uint8_t>(random()));
     }
   }
   return codes;
@@ -305,6 +307,17 @@ TEST(SplitChunks, LongBackReferenceCodesMatchCodeByCodeExpansion) {
   TChunkStreams slots;
   SplitChunks(file, false, slots);
   EXPECT_EQ(BytesOf(slots[6]), ExpandCodeByCode(first, codes));
+}
+
+TEST(SplitChunks, RunsOfFFCodesMatchCodeByCodeExpansion) {
+  // Literal codes of 0xFF side by side, in runs of every length and across any boundary.
+  for (const unsigned ffPercent : {50u, 90u}) {
+    const Bytes codes = RandomCodes(ffPercent, 200000, ffPercent);
+    TMemoryStream file = StreamOf(ScenarioOfCodes(codes));
+    TChunkStreams slots;
+    SplitChunks(file, true, slots);
+    EXPECT_TRUE(BytesOf(slots[0]) == ExpandCodeByCode({}, codes)) << ffPercent;
+  }
 }
 
 TEST(SplitChunks, LiteralCodeSplitByTheEndOfACodeBlock) {
@@ -702,4 +715,31 @@ TEST(RealFiles, PackedObjectOfTheScenarioIsItsObjectFile) {
   object.LoadFromFile(TestData("GAPATH01.DAT"));
   DecodeObjectChunk(object);
   EXPECT_TRUE(BytesOf(slots[2]) == BytesOf(object));
+}
+
+TEST(RealFiles, ParksBackReferenceChunksMatchCodeByCodeExpansion) {
+  // The game's own codes, in the parks' two largest chunks (slots 5 and 6, the fourth and
+  // fifth chunk of a saved game without packed objects).
+  for (const char* name : {"bpb.sv6", "Frosty Frolics.sv6", "small_park_with_ferris_wheel.sv6"}) {
+    SCOPED_TRACE(name);
+    TMemoryStream park;
+    park.LoadFromFile(TestData(name));
+    std::vector<Bytes> expanded;
+    for (std::int64_t pos = 0; pos < park.Size() - 4;) {
+      const std::uint8_t encoding = park.Memory()[pos];
+      std::uint32_t length = 0;
+      std::memcpy(&length, park.Memory() + pos + 1, 4);
+      if (encoding == ceRunLengthRepeat) {
+        TMemoryStream codes;
+        DecodeRLERange(park, static_cast<std::int32_t>(pos + 5), codes, static_cast<std::int32_t>(length));
+        expanded.push_back(ExpandCodeByCode({}, BytesOf(codes)));
+      }
+      pos += 5 + static_cast<std::int64_t>(length);
+    }
+    ASSERT_EQ(expanded.size(), 3u);
+    TChunkStreams slots;
+    SplitChunks(park, false, slots);
+    EXPECT_TRUE(BytesOf(slots[5]) == expanded[1]);
+    EXPECT_TRUE(BytesOf(slots[6]) == expanded[2]);
+  }
 }

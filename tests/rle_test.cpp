@@ -230,8 +230,9 @@ TEST(DecodeRLE, LongStreamsMatchRunByRunDecoding) {
 }
 
 TEST(DecodeRLE, RunsNearTheEndOfTheSourceMatchRunByRunDecoding) {
-  // Every literal that begins in the last 130 bytes, down to one cut short by the end.
-  for (std::size_t tail = 0; tail < 130; ++tail) {
+  // Every literal that begins in the last 140 bytes, down to one cut short by the end:
+  // on either side of where whole-block copies stop.
+  for (std::size_t tail = 0; tail < 140; ++tail) {
     SCOPED_TRACE(tail);
     Bytes data = RandomRuns(7, 40, 50);
     data.push_back(0x7F);

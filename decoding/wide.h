@@ -1,0 +1,24 @@
+#pragma once
+// The decoders' paths for x86-64 processors with AVX-512 (VBMI and VBMI2): each gives
+// exactly what the portable path in rle.cpp gives.
+
+#include <cstddef>
+#include <cstdint>
+
+// Whether the wide paths can run on this processor.
+bool HaveWideDecoding();
+
+// Decodes up to `runs` run-length runs from `pos` while a control byte lies below
+// `bound`, writing at base[at] onward; returns where the last run ended. The source
+// holds 129 bytes past every control byte below `bound`, and the output has room for
+// (runs - 1) * 129 + 192 bytes past `at`, of which it writes the bytes it decodes and
+// leaves the rest undefined.
+std::int64_t DecodeRunsWide(const std::uint8_t* src, std::int64_t pos, std::int64_t bound, std::size_t runs,
+                            std::uint8_t* base, std::size_t& at);
+
+// Expands back-reference codes in groups of eight from code[k], which begins a code,
+// reading the codes below `end` only; returns where the first code not expanded begins,
+// and moves `at` past the output. The output needs 64 bytes before `at` (so that no
+// reference reaches before its first byte) and room for 8 bytes per code byte past it.
+std::size_t ExpandCodesWide(const std::uint8_t* code, std::size_t k, std::size_t end, std::uint8_t* base,
+                            std::size_t& at);
