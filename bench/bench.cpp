@@ -1,14 +1,14 @@
 // Throughput of the checksum, the run-length decoder and the chunk splitter, each beside
-// a memcpy of the same number of bytes timed right after every run (counter x_memcpy),
-// and the whole description of every real game file (load, version test, decoding,
-// report lines; for a sequel's park also beside its SplitChunks alone, counter x_split). The ratios and the
-// goals are printed after the results:
+// a memcpy of the same number of bytes timed right after every run, and the whole
+// description of every real game file (load, version test, decoding, report lines; for a
+// sequel's park also beside its SplitChunks alone). The ratios, fastest run to fastest
+// run (counters x_memcpy and x_split), and the goals are printed after the results:
 //   SplitChunks of a .SV6 within 4 x a memcpy of its decoded chunks,
 //   DecodeRLE within 3 x a memcpy of its output,
 //   the description of a .SV6 under 4 x its SplitChunks alone.
 // The files come from RIDESCOPE_TESTDATA (the CMake cache variable), or from the folder
 // given by the environment variable of the same name. On a shared machine run it with
-// --benchmark_repetitions=N: the ratios then take the fastest repetition of each.
+// --benchmark_repetitions=N: the ratios then take the fastest runs of all repetitions.
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,9 @@ using Clock = std::chrono::steady_clock;
 
 // A memcpy of a given number of bytes between two buffers that were touched before,
 // timed right after each run of the operation it stands beside, so that both see the
-// same machine: the ratio of their times is the operation's cost in memcpys.
+// same machine. On a shared machine either may be slowed by other work at any moment,
+// so each keeps its fastest run (counters best_us and memcpy_us): their ratio is the
+// operation's cost in memcpys (x_memcpy).
 class TMemcpyBeside {
  public:
   void Size(std::int64_t bytes) {
@@ -68,19 +70,23 @@ class TMemcpyBeside {
     benchmark::DoNotOptimize(to_.data());
     benchmark::ClobberMemory();
     const auto t2 = Clock::now();
-    operation_ += op;
-    memcpy_ += std::chrono::duration<double>(t2 - t1).count();
+    operation_ = std::min(operation_, op);
+    memcpy_ = std::min(memcpy_, std::chrono::duration<double>(t2 - t1).count());
     state.SetIterationTime(op);
   }
-  void Report(benchmark::State& state) const {
-    state.counters["memcpy_us"] =
-        benchmark::Counter(memcpy_ * 1e6 / static_cast<double>(state.iterations()));
-    state.counters["x_memcpy"] = memcpy_ > 0 ? operation_ / memcpy_ : 0;
+  void Report(benchmark::State& state) const { ReportBest(state, operation_, "memcpy_us", memcpy_, "x_memcpy"); }
+
+  // Fastest runs of an operation and of the one beside it, and their ratio.
+  static void ReportBest(benchmark::State& state, double operation, const char* besideName, double beside,
+                         const char* ratioName) {
+    state.counters["best_us"] = operation * 1e6;
+    state.counters[besideName] = beside * 1e6;
+    state.counters[ratioName] = beside > 0 ? operation / beside : 0;
   }
 
  private:
   std::vector<std::uint8_t> from_, to_;
-  double operation_ = 0, memcpy_ = 0;
+  double operation_ = 1e30, memcpy_ = 1e30;
 };
 
 void BM_Checksum(benchmark::State& state, const fs::path& file) {
@@ -149,14 +155,14 @@ struct TDescribeState {
 };
 
 // With `besideSplit`, SplitChunks of the same file alone is timed after each description
-// (x_split: the description's time in splits); without, nothing else is held, so that
+// (x_split: the fastest description in fastest splits); without, nothing else is held, so that
 // the peak memory of a run filtered to it is the description's.
 void BM_Describe(benchmark::State& state, const fs::path& file, bool besideSplit) {
   auto s = std::make_unique<TDescribeState>();
   const Bytes bytes = besideSplit ? Load(file) : Bytes{};
   TMemoryStream source;
   TChunkStreams slots;
-  double describing = 0, splitting = 0;
+  double describing = 1e30, splitting = 1e30;
   for (auto _ : state) {
     s->Lines.Clear();
     const auto t0 = Clock::now();
@@ -168,21 +174,22 @@ void BM_Describe(benchmark::State& state, const fs::path& file, bool besideSplit
     }
     const double took = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(took);
-    describing += took;
+    describing = std::min(describing, took);
     if (besideSplit) {
       source.Vector().assign(bytes.begin(), bytes.end());
       source.SetPosition(0);
       const auto t2 = Clock::now();
       SplitChunks(source, Ext(file) == ".SC6", slots);
-      splitting += std::chrono::duration<double>(Clock::now() - t2).count();
+      splitting = std::min(splitting, std::chrono::duration<double>(Clock::now() - t2).count());
     }
   }
-  if (besideSplit && splitting > 0) state.counters["x_split"] = describing / splitting;
+  if (besideSplit && state.iterations() > 0) TMemcpyBeside::ReportBest(state, describing, "split_us", splitting, "x_split");
   state.SetLabel(std::to_string(s->Lines.Lines.size()) + " lines");
 }
 
-// Prints, after the results, each ratio that a benchmark measured beside its operation,
-// with its goal where there is one.
+// Prints, after the results, each ratio of a benchmark's fastest run (best_us) to the
+// fastest run of what was measured beside it, with its goal where there is one. Both are
+// the fastest over all repetitions: the machine's other work only ever slows a run down.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   struct TRatio {
@@ -198,7 +205,10 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       if (r.error_occurred) continue;
       const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
       if (!single && !(r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")) continue;
-      for (const auto& [name, counter] : r.counters) values_[r.run_name.function_name + "|" + name] = counter.value;
+      const auto best = r.counters.find("best_us");
+      if (best == r.counters.end()) continue;
+      for (const auto& [name, counter] : r.counters)
+        if (counter.value > 0) values_[r.run_name.function_name + "|" + name] = best->second.value / counter.value;
     }
   }
 
@@ -243,8 +253,6 @@ int main(int argc, char** argv) {
   std::sort(files.begin(), files.end());
 
   TRatioReporter reporter;
-  // With repetitions the ratios take each benchmark's fastest repetition: the machine's
-  // other work only ever slows a run down.
   auto add = [](const std::string& name, auto fn) {
     benchmark::RegisterBenchmark(name.c_str(), fn)
         ->Unit(benchmark::kMicrosecond)
@@ -259,19 +267,19 @@ int main(int argc, char** argv) {
     const bool sv6 = ext == ".SV6";
     if (runLength || chunked) {
       add("Checksum/" + name, [file](benchmark::State& s) { BM_Checksum(s, file); });
-      reporter.Ratios.push_back({"Checksum / memcpy of its bytes, " + name, "Checksum/" + name, "x_memcpy", 0});
+      reporter.Ratios.push_back({"Checksum / memcpy of its bytes, " + name, "Checksum/" + name, "memcpy_us", 0});
     }
     if (runLength) {
       add("DecodeRLE/" + name, [file](benchmark::State& s) { BM_DecodeRLE(s, file); });
-      reporter.Ratios.push_back({"DecodeRLE / memcpy of its output, " + name, "DecodeRLE/" + name, "x_memcpy", 3});
+      reporter.Ratios.push_back({"DecodeRLE / memcpy of its output, " + name, "DecodeRLE/" + name, "memcpy_us", 3});
     }
     if (chunked) {
       add("SplitChunks/" + name, [file](benchmark::State& s) { BM_SplitChunks(s, file); });
       reporter.Ratios.push_back(
-          {"SplitChunks / memcpy of its chunks, " + name, "SplitChunks/" + name, "x_memcpy", sv6 ? 4.0 : 0.0});
+          {"SplitChunks / memcpy of its chunks, " + name, "SplitChunks/" + name, "memcpy_us", sv6 ? 4.0 : 0.0});
       add("DescribeBesideSplit/" + name, [file](benchmark::State& s) { BM_Describe(s, file, true); });
       reporter.Ratios.push_back(
-          {"Describe / SplitChunks, " + name, "DescribeBesideSplit/" + name, "x_split", sv6 ? 4.0 : 0.0});
+          {"Describe / SplitChunks, " + name, "DescribeBesideSplit/" + name, "split_us", sv6 ? 4.0 : 0.0});
     }
     add("Describe/" + name, [file](benchmark::State& s) { BM_Describe(s, file, false); });
   }
