@@ -19,6 +19,7 @@
 #endif
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +40,9 @@ struct TTables {
   // The second table of every permutation: what was taken from it passes unchanged.
   alignas(64) std::uint8_t pass[64];
   alignas(64) std::uint8_t identity[64];
+  // Per code byte: the permutation of a group of eight of that code, which runs of one
+  // code repeated by the run-length stage give.
+  alignas(64) std::uint8_t eight[256][64];
 };
 
 constexpr TTables MakeTables() {
@@ -61,6 +65,18 @@ constexpr TTables MakeTables() {
     t.identity[j] = static_cast<std::uint8_t>(j);
   }
   t.pass[63] = kZeroMark;
+  for (unsigned b = 0; b < 256; ++b) {
+    for (unsigned c = 0; c < kGroup; ++c) {
+      const std::uint8_t* row = t.step[b == 0xFF ? 256 + c : b];
+      std::uint8_t* group = t.eight[b];
+      std::uint8_t then[64] = {};
+      for (unsigned i = 0; i < 64; ++i) {
+        const unsigned j = row[i] & 63u;
+        then[i] = c == 0 ? (row[i] & kSecond ? t.pass[j] : row[i]) : (row[i] & kSecond ? t.pass[j] : group[j]);
+      }
+      for (unsigned i = 0; i < 64; ++i) group[i] = then[i];
+    }
+  }
   return t;
 }
 
@@ -152,10 +168,17 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"))) std::size_t E
   std::size_t out = at, used = 0;
   for (std::size_t g = 0; g < groups; ++g) {
     const std::uint16_t* r = rows + g * kGroup;
-    // Composed as a tree, pairs first, so that the chain of permutations is three long.
-    const __m512i first = Then(Then(Row(r[0]), Row(r[1]), pass), Then(Row(r[2]), Row(r[3]), pass), pass);
-    const __m512i second = Then(Then(Row(r[4]), Row(r[5]), pass), Then(Row(r[6]), Row(r[7]), pass), pass);
-    const __m512i perm = Then(first, second, pass);
+    std::uint64_t eight;
+    std::memcpy(&eight, codes + g * kGroup, sizeof eight);
+    __m512i perm;
+    if (eight == codes[g * kGroup] * 0x0101010101010101ull) {
+      perm = _mm512_load_si512(kTables.eight[codes[g * kGroup]]);
+    } else {
+      // Composed as a tree, pairs first, so that the chain of permutations is three long.
+      const __m512i first = Then(Then(Row(r[0]), Row(r[1]), pass), Then(Row(r[2]), Row(r[3]), pass), pass);
+      const __m512i second = Then(Then(Row(r[4]), Row(r[5]), pass), Then(Row(r[6]), Row(r[7]), pass), pass);
+      perm = Then(first, second, pass);
+    }
     const __mmask64 keep = ~_mm512_movepi8_mask(perm);
     window = _mm512_maskz_permutex2var_epi8(keep, window, perm, _mm512_loadu_si512(literals + used));
     out += sizes[g];

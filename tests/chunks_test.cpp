@@ -320,6 +320,22 @@ TEST(SplitChunks, RunsOfFFCodesMatchCodeByCodeExpansion) {
   }
 }
 
+TEST(SplitChunks, RunsOfOneCodeMatchCodeByCodeExpansion) {
+  // Every code byte repeated, as the run-length stage repeats one, in runs of 8 to 40.
+  std::mt19937 random(11);
+  Bytes codes;
+  for (int round = 0; round < 4; ++round)
+    for (unsigned b = 0; b < 256; ++b) {
+      for (int i = 0; i < 5; ++i) codes.push_back(static_cast<std::uint8_t>(random()) | 0x01);
+      codes.insert(codes.end(), 8 + random() % 33, static_cast<std::uint8_t>(b));
+      if (b == 0xFF) codes.push_back(0x42);
+    }
+  TMemoryStream file = StreamOf(ScenarioOfCodes(codes));
+  TChunkStreams slots;
+  SplitChunks(file, true, slots);
+  EXPECT_TRUE(BytesOf(slots[0]) == ExpandCodeByCode({}, codes));
+}
+
 TEST(SplitChunks, LiteralCodeSplitByTheEndOfACodeBlock) {
   // The 0xFF code is the 65536th byte of the codes, its byte the first of the next block.
   const Bytes codes = Concat({Bytes(65535, 0x00), {0xFF, 0x41, 0xEA, 0xFF, 0xFF}, Bytes(70000, 0x3B)});
