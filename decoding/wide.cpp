@@ -198,8 +198,8 @@ bool HaveWideDecoding() {
   return have;
 }
 
-// Run-length runs: each is written as whole 64-byte blocks, 128 bytes for a literal run
-// and 192 for a repeat, so no run takes a branch on its count.
+// Run-length runs: each is written as whole 64-byte blocks, one block for most runs and
+// never more than three, so no run loops over its count.
 __attribute__((target("avx512f,avx512bw"))) std::int64_t DecodeRunsWide(const std::uint8_t* src, std::int64_t pos,
                                                                         std::int64_t bound, std::size_t runs,
                                                                         std::uint8_t* base, std::size_t& at) {
@@ -208,14 +208,14 @@ __attribute__((target("avx512f,avx512bw"))) std::int64_t DecodeRunsWide(const st
     const auto c = static_cast<std::int8_t>(src[pos]);
     if (c >= 0) {
       _mm512_storeu_si512(base + out, _mm512_loadu_si512(src + pos + 1));
-      _mm512_storeu_si512(base + out + 64, _mm512_loadu_si512(src + pos + 65));
+      if (c >= 64) _mm512_storeu_si512(base + out + 64, _mm512_loadu_si512(src + pos + 65));
       out += static_cast<std::size_t>(c) + 1;
       pos += c + 2;
     } else {
       const __m512i fill = _mm512_set1_epi8(static_cast<char>(src[pos + 1]));
       _mm512_storeu_si512(base + out, fill);
       _mm512_storeu_si512(base + out + 64, fill);
-      _mm512_storeu_si512(base + out + 128, fill);
+      if (c < -127) _mm512_storeu_si512(base + out + 128, fill);
       out += static_cast<std::size_t>(1 - c);
       pos += 2;
     }
