@@ -287,8 +287,8 @@ std::size_t ExpandCodes(const std::uint8_t* code, std::size_t size, TOutput& out
     // A code gives at most 8 bytes.
     out.Room(need, doneBefore + (doneAfter - doneBefore) * share, firstGuess, (size - k) * 8 + mostAfter);
   };
-  // The wide path takes over once the output holds 64 bytes; before, a batch of 8 codes
-  // at a time (a code gives at least one byte).
+  // The wide path takes over once the output holds 64 bytes; until then the codes go in
+  // batches of 64 bytes (a code gives at least one byte).
   bool wide = HaveWideDecoding();
   // Below the last code every 0xFF code has its byte.
   while (k + 1 < size) {
