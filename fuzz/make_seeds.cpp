@@ -15,6 +15,7 @@
 
 #include "decoding/rle.h"
 #include "platform/streams.h"
+#include "tests/encoders.h"
 #include "platform/sysutils.h"
 
 namespace fs = std::filesystem;
@@ -44,24 +45,13 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 Bytes LE16(std::uint32_t v) { return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}; }
 Bytes LE32(std::uint32_t v) { return Cat({LE16(v), LE16(v >> 16)}); }
 
-Bytes Literal(const Bytes& plain) {
-  Bytes out;
-  for (std::size_t i = 0; i < plain.size(); i += 128) {
-    const std::size_t n = std::min<std::size_t>(128, plain.size() - i);
-    out.push_back(static_cast<std::uint8_t>(n - 1));
-    out.insert(out.end(), plain.begin() + static_cast<std::ptrdiff_t>(i),
-               plain.begin() + static_cast<std::ptrdiff_t>(i + n));
-  }
-  return out;
-}
-
 // Repeat runs where bytes repeat, literal runs elsewhere: the form the game writes.
 Bytes RunLength(const Bytes& plain) {
   Bytes out;
   std::size_t i = 0;
   Bytes pending;
   auto flush = [&] {
-    Bytes lit = Literal(pending);
+    Bytes lit = EncodeLiteral(pending);
     out.insert(out.end(), lit.begin(), lit.end());
     pending.clear();
   };
@@ -89,16 +79,6 @@ Bytes BackReferenceCodes(const Bytes& plain) {
   return out;
 }
 
-Bytes Rotated(const Bytes& plain) {
-  Bytes out;
-  unsigned r = 1;
-  for (std::uint8_t x : plain) {
-    out.push_back(static_cast<std::uint8_t>((x << r) | (x >> (8 - r))));
-    r = (r + 2) & 7;
-  }
-  return out;
-}
-
 Bytes Encode(std::uint8_t encoding, const Bytes& plain) {
   switch (encoding & 3) {
     case 0:
@@ -108,7 +88,7 @@ Bytes Encode(std::uint8_t encoding, const Bytes& plain) {
     case 2:
       return RunLength(BackReferenceCodes(plain));
     default:
-      return Rotated(plain);
+      return RotateEncode(plain);
   }
 }
 
@@ -217,20 +197,20 @@ int main(int argc, char** argv) {
   // Track designs: a literal design, and the same with repeat runs, per version.
   const Bytes design = Pattern(200, 3);
   Put("fuzz_describe_td6", "seed-rct2", WithDifference(RunLength(design), -120001));
-  Put("fuzz_describe_td6", "seed-unrecognised", WithDifference(Literal(design), -108156));
+  Put("fuzz_describe_td6", "seed-unrecognised", WithDifference(EncodeLiteral(design), -108156));
   Bytes cfaa = design;
   cfaa[7] = 4;
   Put("fuzz_describe_td4", "seed-original", WithDifference(RunLength(design), -108156));
-  Put("fuzz_describe_td4", "seed-cfaa", WithDifference(Literal(cfaa), -108156));
+  Put("fuzz_describe_td4", "seed-cfaa", WithDifference(EncodeLiteral(cfaa), -108156));
   Put("fuzz_describe_td4", "seed-ll", WithDifference(RunLength(design), -120001));
 
   Put("fuzz_describe_tp4", "seed-picture", TrackPicture());
 
   const Bytes park = Pattern(4000, 5);
   Put("fuzz_describe_sv4", "seed-original", WithDifference(RunLength(park), 108156));
-  Put("fuzz_describe_sv4", "seed-cfaa", WithDifference(Literal(park), 110001));
+  Put("fuzz_describe_sv4", "seed-cfaa", WithDifference(EncodeLiteral(park), 110001));
   Put("fuzz_describe_sc4", "seed-ll", WithDifference(RunLength(park), -120001));
-  Put("fuzz_describe_sc4", "seed-original", WithDifference(Literal(park), -108156));
+  Put("fuzz_describe_sc4", "seed-original", WithDifference(EncodeLiteral(park), -108156));
 
   for (unsigned objects : {0u, 1u, 12u}) {
     const std::string name = "seed-objects" + std::to_string(objects);

@@ -35,17 +35,6 @@ Bytes Chunk(std::uint8_t encoding, const Bytes& payload) {
   return ChunkClaiming(encoding, static_cast<std::uint32_t>(payload.size()), payload);
 }
 
-// The stored form of a rotate payload: each byte rotated left by 1, 3, 5, 7, 1, ...
-Bytes RotateEncode(const Bytes& plain) {
-  Bytes out;
-  unsigned r = 1;
-  for (std::uint8_t x : plain) {
-    out.push_back(static_cast<std::uint8_t>((x << r) | (x >> (8 - r))));
-    r = (r + 2) & 7;
-  }
-  return out;
-}
-
 // Literal-only back-reference codes for plain bytes: every byte behind a 0xFF code.
 Bytes LiteralCodes(const Bytes& plain) {
   Bytes out;

@@ -46,13 +46,3 @@ Bytes WithTrailer(Bytes data, std::int32_t difference) {
   return data;
 }
 
-Bytes EncodeLiteral(const Bytes& plain) {
-  Bytes out;
-  for (std::size_t i = 0; i < plain.size(); i += 128) {
-    const std::size_t n = std::min<std::size_t>(128, plain.size() - i);
-    out.push_back(static_cast<std::uint8_t>(n - 1));
-    out.insert(out.end(), plain.begin() + static_cast<std::ptrdiff_t>(i),
-               plain.begin() + static_cast<std::ptrdiff_t>(i + n));
-  }
-  return out;
-}

@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/streams.h"
 #include "platform/ui.h"
+#include "encoders.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -37,9 +38,6 @@ TMemoryStream StreamOf(const Bytes& bytes);
 Bytes BytesOf(const TMemoryStream& s);
 // Appends the 4-byte trailer that makes the file's checksum difference `difference`.
 Bytes WithTrailer(Bytes data, std::int32_t difference);
-// Run-length encodes with literal runs only (what the decoders read back unchanged).
-Bytes EncodeLiteral(const Bytes& plain);
-
 // Records the boxes that non-window code shows and answers the questions with `Answer`.
 class RecordingUi final : public TUi {
  public:
