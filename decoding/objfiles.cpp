@@ -226,6 +226,7 @@ void TDATObject::ApplyRowRule(TMemoryStream& stream, int row, std::int64_t direc
 }
 
 void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
+  FPixelsDrawn = 0;
   stream.SetPosition(start);
   std::uint8_t header[16];
   stream.ReadBuffer(header, 16);
@@ -301,6 +302,7 @@ void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
       // than a small one.
       DecodeSpriteClipped(FEntries[static_cast<std::size_t>(k)], stream, imageDataStart, bitmap, MaxImageWidth,
                           MaxImageHeight);
+      FPixelsDrawn += static_cast<std::int64_t>(bitmap.Width()) * bitmap.Height();
       if (!havePixels) continue;
       // Only the top-left part that the pixel store holds is kept.
       const int rows = std::min(bitmap.Height(), static_cast<int>(MaxImageHeight));

@@ -102,6 +102,9 @@ class TDATObject {
   std::array<TSpriteEntry, MaxEntries> FEntries = {};
   // Image k, row r, column c at [(k * MaxImageHeight + r) * MaxImageWidth + c].
   std::vector<std::uint8_t> FPixels;
+  // The pixels the last ReadObject drew, all images together: what its pictures cost,
+  // however large the entries claim them to be.
+  std::int64_t FPixelsDrawn = 0;
 
  private:
   std::uint8_t FixedByte(std::size_t index) const;
