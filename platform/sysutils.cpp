@@ -39,7 +39,12 @@ std::string UpperCase(std::string_view s) {
 }
 
 std::string ExtractFileName(std::string_view path) {
+  // Only where they separate: on a system without drives ':' and '\' are name characters.
+#ifdef _WIN32
   const auto cut = path.find_last_of("/\\:");
+#else
+  const auto cut = path.rfind('/');
+#endif
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 

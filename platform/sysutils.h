@@ -16,7 +16,8 @@ std::string IntToHex(std::uint64_t v, int digits);
 std::string FloatToStrFixed(double value, int precision, int digits);
 // ASCII letters only.
 std::string UpperCase(std::string_view s);
-// The last path component (after the last '/' or '\\', or a drive's ':').
+// The last path component: after the last '/', and on Windows also after the last '\\' or
+// a drive's ':'.
 std::string ExtractFileName(std::string_view path);
 // From the last '.' of the file name on, dot included; empty when there is none.
 std::string ExtractFileExt(std::string_view path);
