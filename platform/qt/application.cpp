@@ -21,8 +21,8 @@ void ReportCurrentException() {
 }
 }  // namespace
 
-QString ToQString(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromQString(const QString& s) { return s.toLatin1().toStdString(); }
+QString ToQString(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string FromQString(const QString& s) { return s.toUtf8().toStdString(); }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 TApplication::~TApplication() = default;
