@@ -11,7 +11,8 @@ extern char DecimalSeparator;
 std::string IntToStr(std::int64_t v);
 // Upper-case hexadecimal with at least `digits` digits.
 std::string IntToHex(std::uint64_t v, int digits);
-// Fixed-point notation: rounded to `digits` decimals, DecimalSeparator, no grouping.
+// Fixed-point notation: rounded to `digits` decimals, DecimalSeparator, no grouping,
+// whatever the C library's locale says.
 // Beyond `precision` significant digits before the point the exponent form is used.
 std::string FloatToStrFixed(double value, int precision, int digits);
 // ASCII letters only.

@@ -44,3 +44,7 @@ class TQtUi final : public TUi {
 // (game texts are turned into UTF-8 where the reports take them out of the file).
 QString ToQString(const std::string& s);
 std::string FromQString(const QString& s);
+
+// The system locale's decimal separator as reports write it: '.' where it is not one
+// ASCII character.
+char SystemDecimalSeparator();
