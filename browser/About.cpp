@@ -71,7 +71,7 @@ void TAboutBox::FormCreate() {
   ui->Memo1->setPlainText(QString());
   for (const char* piece : pieces) {
     QString text = ui->Memo1->toPlainText();
-    text += QString::fromLatin1(piece);
+    text += QString::fromUtf8(piece);
     ui->Memo1->setPlainText(text);
   }
 }
