@@ -25,7 +25,7 @@
 #include "ui_main.h"
 
 TMainForm* MainForm = nullptr;
-std::unique_ptr<TDATObject> ObjectReader;
+std::optional<TDATObject> ObjectReader;
 std::unique_ptr<TBitmap> TrackImageBitmap;
 std::unique_ptr<TBitmap> ObjectImageBitmap;
 int PreviewKind = 1;
@@ -154,11 +154,7 @@ TShellListView* TMainForm::ShellListView1() const { return ui_->ShellListView1; 
 QPlainTextEdit* TMainForm::Memo1() const { return ui_->Memo1; }
 
 void TMainForm::FormCreate() {
-  try {
-    ObjectReader = std::make_unique<TDATObject>();
-  } catch (const std::exception& e) {
-    Platform().ShowError(e.what());
-  }
+  ObjectReader.emplace();
   TrackImageBitmap = std::make_unique<TBitmap>();
   ObjectImageBitmap = std::make_unique<TBitmap>();
   TrackImageBitmap->SetPalette(BuildPalette(1));
