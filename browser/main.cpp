@@ -269,11 +269,6 @@ GameVersion TMainForm::DescribeFile(int ListIndex, bool ShowOriginal, bool ShowC
                         TShowFlags{ShowOriginal, ShowCFAA, ShowLL, ShowRCT2}, AddSeparator);
 }
 
-void TMainForm::paintEvent(QPaintEvent* e) {
-  QMainWindow::paintEvent(e);
-  FormPaint();
-}
-
 void TMainForm::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   // In the middle of the screen when first shown.
@@ -287,6 +282,9 @@ void TMainForm::showEvent(QShowEvent* e) {
 // window's immediate repaint without redrawing everything else for every file.
 void TMainForm::RefreshPreview() { ui_->PaintBox1->repaint(); }
 
+// Repaints the preview when the program asks (after a drop). Every repaint of the window
+// paints the preview with it, being its child, so the window's paint event leaves this
+// out: the box's see-through background would repaint the window again, without end.
 void TMainForm::FormPaint() { ui_->PaintBox1->update(); }
 
 void TMainForm::PaintBox1Paint(QPainter& canvas) {

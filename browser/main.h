@@ -94,7 +94,6 @@ class TMainForm : public QMainWindow {
   Ui::TMainForm& Form() { return *ui_; }
 
  protected:
-  void paintEvent(QPaintEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 
@@ -373,9 +374,24 @@ TEST(Describing, AnErrorIsShownInTheApplicationsBoxAndTheProgramGoesOn) {
 
 namespace {
 
-// Checks that the preview shows `bitmap` in its palette's colours where the box shows it.
-void ExpectPreviewShows(TMainForm& form, const TBitmap& bitmap) {
-  const QImage shown = form.Form().PaintBox1->grab().toImage();
+// A track picture: every row one run of 20 pixels from column 3, colours by row.
+Bytes TrackPicture() {
+  Bytes tp4;
+  Bytes rows;
+  for (int r = 0; r < 200; ++r) {
+    const auto at = static_cast<std::uint16_t>(400 + rows.size());
+    tp4.push_back(static_cast<std::uint8_t>(at));
+    tp4.push_back(static_cast<std::uint8_t>(at >> 8));
+    rows.push_back(0x80 | 20);
+    rows.push_back(3);
+    for (int i = 0; i < 20; ++i) rows.push_back(static_cast<std::uint8_t>(10 + r));
+  }
+  tp4.insert(tp4.end(), rows.begin(), rows.end());
+  return tp4;
+}
+
+// Checks that `shown` holds `bitmap` in its palette's colours from its top left corner.
+void ExpectImageShows(const QImage& shown, const TBitmap& bitmap) {
   ASSERT_FALSE(shown.isNull());
   const HPALETTE& palette = bitmap.Palette();
   ASSERT_TRUE(palette);
@@ -390,24 +406,25 @@ void ExpectPreviewShows(TMainForm& form, const TBitmap& bitmap) {
   EXPECT_GT(compared, 100);
 }
 
+// The preview as the box draws it.
+void ExpectPreviewShows(TMainForm& form, const TBitmap& bitmap) {
+  ExpectImageShows(form.Form().PaintBox1->grab().toImage(), bitmap);
+}
+
+// The preview as it stands in the window's backing store: what was really painted.
+void ExpectPreviewOnScreen(TMainForm& form, const TBitmap& bitmap) {
+  QApplication::processEvents();
+  const QImage window = form.screen()->grabWindow(form.winId()).toImage();
+  const TPaintBox* box = form.Form().PaintBox1;
+  ExpectImageShows(window.copy(QRect(box->mapTo(&form, QPoint(0, 0)), box->size())), bitmap);
+}
+
 TEST(Preview, PicturesShowInTheGamesColoursAndOtherRowsEmptyIt) {
   IsolatedStart start;
   RecordingUi ui;
   TempDir dir;
   CopyTestData(dir, {"BALLN.DAT", "woodchip.td6"});
-  // A track picture: every row one run of 20 pixels from column 3, colours by row.
-  Bytes tp4;
-  Bytes rows;
-  for (int r = 0; r < 200; ++r) {
-    const auto at = static_cast<std::uint16_t>(400 + rows.size());
-    tp4.push_back(static_cast<std::uint8_t>(at));
-    tp4.push_back(static_cast<std::uint8_t>(at >> 8));
-    rows.push_back(0x80 | 20);
-    rows.push_back(3);
-    for (int i = 0; i < 20; ++i) rows.push_back(static_cast<std::uint8_t>(10 + r));
-  }
-  tp4.insert(tp4.end(), rows.begin(), rows.end());
-  CreateFile(dir / "pic.TP4", tp4);
+  CreateFile(dir / "pic.TP4", TrackPicture());
   auto form = OpenWindow(dir.Path().string());
   TShellListView* list = form->ShellListView1();
 
@@ -430,6 +447,58 @@ TEST(Preview, PicturesShowInTheGamesColoursAndOtherRowsEmptyIt) {
   EXPECT_EQ(TrackImageBitmap->Width(), 0);
   EXPECT_EQ(ObjectImageBitmap->Width(), 0);
   EXPECT_EQ(PreviewKind, 1);
+  EXPECT_TRUE(ui.Errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the paint events that reach the watched widgets.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) w->installEventFilter(this);
+  }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+TEST(IdleWindow, PaintsNothingWhileIdleAndThePreviewStillShows) {
+  IsolatedStart start;
+  RecordingUi ui;
+  TempDir dir;
+  CreateFile(dir / "pic.TP4", TrackPicture());
+  auto form = OpenWindow(dir.Path().string());
+  TShellListView* list = form->ShellListView1();
+  ClickRow(list, RowOf(list, "pic.TP4"));
+  ASSERT_EQ(PreviewKind, 1);
+  ASSERT_EQ(TrackImageBitmap->Width(), 254);
+
+  PaintCounter paints{form.get(), form->Form().PaintBox1};
+  auto expectIdleWithPicture = [&](const char* after) {
+    SCOPED_TRACE(after);
+    QTest::qWait(100);  // the repaints that the step itself asked for
+    paints.Count = 0;
+    QTest::qWait(300);
+    EXPECT_EQ(paints.Count, 0);
+    ExpectPreviewOnScreen(*form, *TrackImageBitmap);
+  };
+  expectIdleWithPicture("shown");
+  form->hide();
+  QApplication::processEvents();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  expectIdleWithPicture("covered and uncovered");
+  form->resize(form->width() + 120, form->height() + 80);
+  expectIdleWithPicture("resized");
+  form->findChild<QAction*>("SelectAllRCT2files1")->trigger();
+  expectIdleWithPicture("select-all run");
   EXPECT_TRUE(ui.Errors.empty());
 }
 
