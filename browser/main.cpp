@@ -52,6 +52,14 @@ QString LineToQString(const std::string& line) {
   return utf8.hasError() ? ToQString(line) : s;
 }
 
+// The name of a current folder that no longer exists, for the error: Linux still tells
+// it (marked "(deleted)"); elsewhere it is lost.
+std::string GoneFolderName() {
+  std::error_code ec;
+  const std::filesystem::path name = std::filesystem::read_symlink("/proc/self/cwd", ec);
+  return ec ? std::string() : name.string();
+}
+
 QIcon ProgramIcon() {
   // 32 x 32 in 16 colours: a coaster hill on a sky background.
   QImage img(32, 32, QImage::Format_Indexed8);
@@ -184,9 +192,19 @@ void TMainForm::FormCreate() {
   if (ui_->ShellTreeView1->Path().empty()) {
     try {
       std::error_code ec;
-      ui_->ShellTreeView1->SetPath(std::filesystem::current_path(ec).string());
+      const std::filesystem::path current = std::filesystem::current_path(ec);
+      if (ec) throw EShellPathError(GoneFolderName());
+      ui_->ShellTreeView1->SetPath(current.string());
     } catch (const std::exception& e) {
       Platform().ShowError(e.what());
+    }
+  }
+  // A window on no folder at all is of no use: the home folder then, else the root.
+  for (const QString& folder : {QDir::homePath(), QDir::rootPath()}) {
+    if (!ui_->ShellTreeView1->Path().empty()) break;
+    try {
+      ui_->ShellTreeView1->SetPath(folder.toStdString());
+    } catch (const EShellPathError&) {
     }
   }
   ChunkStreams = std::make_unique<TChunkStreams>();

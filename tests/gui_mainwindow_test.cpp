@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "browser/main.h"
@@ -501,5 +502,63 @@ TEST(IdleWindow, PaintsNothingWhileIdleAndThePreviewStillShows) {
   expectIdleWithPicture("select-all run");
   EXPECT_TRUE(ui.Errors.empty());
 }
+
+// Sets an environment variable for the scope and puts the former value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* v = std::getenv(name)) {
+      had_ = true;
+      saved_ = v;
+    }
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_, saved_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string saved_;
+  bool had_ = false;
+};
+
+struct GoneCase {
+  const char* name;
+  bool homeExists;  // else the home folder named does not exist either
+};
+
+class StartUpInDeletedFolder : public ::testing::TestWithParam<GoneCase> {};
+
+TEST_P(StartUpInDeletedFolder, ReportsItAndOpensHomeOrTheRoot) {
+  IsolatedStart start;  // puts the former current directory back
+  RecordingUi ui;
+  TempDir home;
+  const fs::path homePath = GetParam().homeExists ? home.Path() : home.Path() / "absent";
+  ScopedEnv homeVar("HOME", homePath.string());
+  const fs::path gone = start.WorkDir().Path() / "gone";
+  fs::create_directory(gone);
+  fs::current_path(gone);
+  fs::remove(gone);
+
+  TMainForm form;
+  ASSERT_EQ(ui.Errors.size(), 1u);
+  EXPECT_EQ(ui.Errors[0].rfind("Error setting path: \"", 0), 0u) << ui.Errors[0];
+#ifdef __linux__
+  EXPECT_NE(ui.Errors[0].find("gone"), std::string::npos) << "names the folder: " << ui.Errors[0];
+#endif
+  const fs::path expected = GetParam().homeExists ? homePath : fs::path("/");
+  ASSERT_FALSE(form.ShellTreeView1()->Path().empty());
+  EXPECT_EQ(Canonical(form.ShellTreeView1()->Path()), Canonical(expected));
+  EXPECT_EQ(form.ShellListView1()->Folder().toStdString(), form.ShellTreeView1()->Path());
+  EXPECT_TRUE(ObjectReader && TrackImageBitmap && ObjectImageBitmap && ChunkStreams);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallback, StartUpInDeletedFolder,
+                         ::testing::Values(GoneCase{"Home", true}, GoneCase{"RootWhenHomeIsMissing", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
