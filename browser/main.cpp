@@ -95,7 +95,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
   MainForm = this;
 
   setWindowIcon(ProgramIcon());
-  setMinimumSize(300, 300);
+  KeepSmallestOuterSize();
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
   // Name the menu's separator lines as the design does.
@@ -287,8 +287,26 @@ GameVersion TMainForm::DescribeFile(int ListIndex, bool ShowOriginal, bool ShowC
                         TShowFlags{ShowOriginal, ShowCFAA, ShowLL, ShowRCT2}, AddSeparator);
 }
 
+// The smallest size counts the window's frame, which the platform reports only once the
+// window is on screen, and may report again later.
+void TMainForm::KeepSmallestOuterSize() {
+  const QSize frame = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
+  setMinimumSize(QSize(300, 300) - frame);
+}
+
+void TMainForm::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  KeepSmallestOuterSize();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  KeepSmallestOuterSize();
+}
+
 void TMainForm::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
+  KeepSmallestOuterSize();
   // In the middle of the screen when first shown.
   if (!placed_) {
     placed_ = true;

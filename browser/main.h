@@ -95,9 +95,12 @@ class TMainForm : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void ComputeRatios();
+  void KeepSmallestOuterSize();
   void RefreshPreview();
   void HoldOffListCommands(bool hold);
 

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -176,11 +177,11 @@ TEST(Window, ResizeKeepsProportionsAndTruncates) {
   EXPECT_LT(f.UpperMainPanel->height(), upper);
   EXPECT_NEAR(static_cast<float>(f.UpperMainPanel->height()) / f.ClientArea->height(), (518.0f - 100) / 834, 0.01);
 
-  // Never smaller than 300 x 300, and no panel below its minimum.
+  // Never smaller than 300 x 300 with the frame, and no panel below its minimum.
   form.resize(50, 50);
   QApplication::processEvents();
-  EXPECT_GE(form.width(), 300);
-  EXPECT_GE(form.height(), 300);
+  EXPECT_GE(form.frameGeometry().width(), 300);
+  EXPECT_GE(form.frameGeometry().height(), 300);
   f.VerticalSplitter->MoveBy(-1000);
   EXPECT_GE(f.UpperMainPanel->height(), 40);
   f.UpperHorizSplitter->MoveBy(5000);
@@ -560,5 +561,83 @@ TEST_P(StartUpInDeletedFolder, ReportsItAndOpensHomeOrTheRoot) {
 INSTANTIATE_TEST_SUITE_P(Fallback, StartUpInDeletedFolder,
                          ::testing::Values(GoneCase{"Home", true}, GoneCase{"RootWhenHomeIsMissing", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every aligned panel lies inside its parent's client rectangle, at least at its minimum.
+void ExpectInsideAndAtLeastMinimum(QWidget* parent) {
+  const QRect inside = parent->contentsRect();
+  for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (AlignOf(c) == alNone || c->isHidden()) continue;
+    SCOPED_TRACE(c->objectName().toStdString());
+    EXPECT_TRUE(inside.contains(c->geometry()))
+        << "(" << c->x() << "," << c->y() << " " << c->width() << "x" << c->height() << ") in " << inside.width()
+        << "x" << inside.height();
+    EXPECT_GE(c->width(), c->minimumWidth());
+    EXPECT_GE(c->height(), c->minimumHeight());
+    if (qobject_cast<TPanel*>(c)) ExpectInsideAndAtLeastMinimum(c);
+  }
+}
+
+struct SmallCase {
+  const char* name;
+  const char* splitter;  // which splitter was dragged
+  int by;                // and how far
+  int width, height;     // the outer size then asked for
+};
+
+class SmallWindow : public ::testing::TestWithParam<SmallCase> {};
+
+TEST_P(SmallWindow, EveryPanelStaysInsideTheClientArea) {
+  const SmallCase& c = GetParam();
+  IsolatedStart start;
+  RecordingUi ui;
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto& f = form.Form();
+  form.findChild<TSplitter*>(c.splitter)->MoveBy(c.by);
+  const QSize frame = form.frameGeometry().size() - form.size();
+  form.resize(QSize(c.width, c.height) - frame);
+  QApplication::processEvents();
+  // The outer size never goes below 300 x 300, frame included.
+  EXPECT_EQ(form.frameGeometry().width(), std::max(c.width, 300));
+  EXPECT_EQ(form.frameGeometry().height(), std::max(c.height, 300));
+  ExpectInsideAndAtLeastMinimum(f.ClientArea);
+  // The text area keeps its scroll bars on screen.
+  const QRect memo(f.Memo1->mapTo(f.ClientArea, QPoint(0, 0)), f.Memo1->size());
+  EXPECT_TRUE(f.ClientArea->rect().contains(memo));
+  EXPECT_TRUE(f.Memo1->horizontalScrollBar()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, SmallWindow,
+    ::testing::Values(SmallCase{"UpperHalfDraggedLow", "VerticalSplitter", 1000, 300, 300},
+                      SmallCase{"UpperHalfDraggedHigh", "VerticalSplitter", -1000, 300, 300},
+                      SmallCase{"TreeDraggedWide", "UpperHorizSplitter", 1000, 300, 300},
+                      SmallCase{"TextDraggedWide", "LowerHorizSplitter", 1000, 300, 300},
+                      SmallCase{"BelowTheSmallestSize", "VerticalSplitter", 1000, 100, 120},
+                      SmallCase{"OnlyLower", "VerticalSplitter", 1000, 700, 300},
+                      SmallCase{"OnlyNarrower", "UpperHorizSplitter", 1000, 300, 600}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SmallWindow, TheFillingPanelShrinksFirst) {
+  IsolatedStart start;
+  RecordingUi ui;
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto& f = form.Form();
+  f.VerticalSplitter->MoveBy(1000);
+  f.LowerHorizSplitter->MoveBy(1000);
+  form.resize(300, 300);
+  QApplication::processEvents();
+  // The lower half is at its minimum; the upper half gave up the rest.
+  EXPECT_EQ(f.LowerMainPanel->height(), f.LowerMainPanel->minimumHeight());
+  EXPECT_EQ(f.UpperMainPanel->height(),
+            f.ClientArea->height() - f.VerticalSplitter->height() - f.LowerMainPanel->minimumHeight());
+  // Likewise the preview at its minimum beside the wide text.
+  EXPECT_EQ(f.LowerRightPanel->width(), f.LowerRightPanel->minimumWidth());
+  EXPECT_EQ(f.VerticalSplitter->height(), 5);
+  EXPECT_EQ(f.LowerHorizSplitter->width(), 8);
+}
 
 }  // namespace
