@@ -288,10 +288,16 @@ GameVersion TMainForm::DescribeFile(int ListIndex, bool ShowOriginal, bool ShowC
 }
 
 // The smallest size counts the window's frame, which the platform reports only once the
-// window is on screen, and may report again later.
+// window is on screen: a window manager frames it without moving it, so the first sure
+// moment may be its activation.
 void TMainForm::KeepSmallestOuterSize() {
   const QSize frame = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
   setMinimumSize(QSize(300, 300) - frame);
+}
+
+void TMainForm::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange) KeepSmallestOuterSize();
 }
 
 void TMainForm::moveEvent(QMoveEvent* e) {
