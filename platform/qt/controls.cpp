@@ -33,12 +33,10 @@ TAlign AlignOf(const QWidget* w) {
 namespace {
 int MinHeightOf(const QWidget* w) { return w->minimumHeight(); }
 int MinWidthOf(const QWidget* w) { return w->minimumWidth(); }
-}  // namespace
 
-namespace {
 // Takes up to `excess` pixels from the controls, last first, none below its minimum;
-// splitters keep their thickness. Returns what could not be taken.
-int ShrinkLastFirst(const QList<QWidget*>& controls, int excess, bool heights) {
+// splitters keep their thickness.
+void ShrinkLastFirst(const QList<QWidget*>& controls, int excess, bool heights) {
   for (auto it = controls.rbegin(); it != controls.rend() && excess > 0; ++it) {
     QWidget* c = *it;
     if (qobject_cast<TSplitter*>(c)) continue;
@@ -52,7 +50,6 @@ int ShrinkLastFirst(const QList<QWidget*>& controls, int excess, bool heights) {
       c->resize(size - take, c->height());
     excess -= take;
   }
-  return excess;
 }
 }  // namespace
 
