@@ -18,7 +18,8 @@
 #include "decoding/palettes.h"
 #include "platform/qt/application.h"
 #include "platform/qt/controls.h"
-#include "platform/qt/shellviews.h"
+#include "platform/qt/shelllistview.h"
+#include "platform/qt/shelltreeview.h"
 #include "platform/registry.h"
 #include "platform/sysutils.h"
 #include "platform/ui.h"
@@ -121,8 +122,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
       TApplication::Guard([&] {
         if constexpr (std::is_invocable_v<decltype(handler), decltype(args)...>)
           handler(args...);
-        else
-          handler();  // signal arguments the handler does not take
+        else  // signal arguments the handler does not take (passed along so that clang
+              // does not check this branch where it is not taken)
+          [](const auto& h, auto&&...) { h(); }(handler, args...);
       });
     };
   };
