@@ -18,15 +18,34 @@ std::atomic<std::size_t> FailingSize{0};
 }  // namespace
 
 // Replaced for this test program only, so a chosen allocation can fail as it would
-// when memory runs out.
-void* operator new(std::size_t n) {
+// when memory runs out. Every form that pairs with a plain delete is replaced, so that
+// each block is freed by the allocator that made it.
+namespace {
+void* Allocate(std::size_t n) {
   std::size_t armed = n;
   if (n != 0 && FailingSize.compare_exchange_strong(armed, 0)) throw std::bad_alloc();
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
+void* AllocateOrNull(std::size_t n) noexcept {
+  try {
+    return Allocate(n);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return AllocateOrNull(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return AllocateOrNull(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
