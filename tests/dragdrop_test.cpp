@@ -8,6 +8,16 @@
 #include <filesystem>
 #include <set>
 
+#ifdef _WIN32
+// Under its own name: the program's bitmaps have an HPALETTE of their own.
+#define HPALETTE WindowsHPALETTE
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#undef HPALETTE
+#undef CreateFile  // the tests' own helper
+#endif
+
+#include "platform/utf8.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
@@ -100,7 +110,22 @@ std::vector<std::string> NodeTextsOf(const fs::path& folder) {
 
 std::set<std::string> NamesIn(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+#ifdef _WIN32
+  // MinGW's directory iteration cannot list a folder whose path is longer than MAX_PATH.
+  WIN32_FIND_DATAW found;
+  const HANDLE h = FindFirstFileW((folder / L"*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) {
+    ADD_FAILURE() << "cannot list " << Utf8FromPath(folder);
+    return names;
+  }
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.insert(Utf8FromPath(name));
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+#else
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(Utf8FromPath(e.path().filename()));
+#endif
   return names;
 }
 
@@ -200,7 +225,10 @@ TEST_F(DropCopy, PathsOverTheLimitAreNotCopied) {
   // A deep target, so that names of a legal length reach the limit.
   fs::path longTarget = dir.Path() / "t";
   while (longTarget.string().size() < 440) longTarget /= std::string(50, 't');
-  fs::create_directories(longTarget);
+  std::error_code ec;
+  if (!fs::create_directories(longTarget, ec))
+    GTEST_SKIP() << "this system cannot create a folder path of " << longTarget.string().size()
+                 << " characters: " << ec.message();
   const std::size_t folderLength = longTarget.string().size() + 1;
   // A target path of exactly the limit is copied, one character more is not.
   const std::string fits(MaxCopyPathLength - folderLength, 'a');
@@ -220,6 +248,11 @@ TEST_F(DropCopy, PathsOverTheLimitAreNotCopied) {
   EXPECT_TRUE(ui.Questions.empty()) << "the long source is not even tried";
   EXPECT_EQ(NamesIn(longTarget), (std::set<std::string>{fits, "x.TD6"}));
   EXPECT_EQ(ReadFileBytes((longTarget / "x.TD6").string()), Bytes{4});
+
+  // Removed here: removing the folder as a whole lists it, which fails on some systems.
+  for (const fs::path& file : {longTarget / fits, longTarget / "x.TD6", deep / "x.TD6"}) fs::remove(file, ec);
+  for (fs::path folder : {longTarget, deep})
+    for (; folder != dir.Path() && folder.has_relative_path(); folder = folder.parent_path()) fs::remove(folder, ec);
 }
 
 TEST(CopyFileSafely, NeverReplacesWhenAskedNotTo) {
