@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -254,6 +255,47 @@ TEST_F(DropCopy, PathsOverTheLimitAreNotCopied) {
   for (fs::path folder : {longTarget, deep})
     for (; folder != dir.Path() && folder.has_relative_path(); folder = folder.parent_path()) fs::remove(folder, ec);
 }
+
+#ifdef _WIN32
+// Drops on the texts the tree shows for drive C, copying into C:\ itself and below it:
+// only in a throwaway Wine prefix, whose C: is a folder of that prefix.
+TEST(DropFilesOnDriveC, CopiesIntoTheFolderTheNodeTextsName) {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  const char* scratch = std::getenv("RIDESCOPE_WINE_PREFIX");
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (!ntdll || !GetProcAddress(ntdll, "wine_get_version") || !scratch || !prefix || std::string(scratch) != prefix)
+    GTEST_SKIP() << "writes into C:\\: runs only under Wine with WINEPREFIX the temporary prefix that "
+                    "RIDESCOPE_WINE_PREFIX names (scripts/test-windows.sh)";
+  TempDir dir;
+  const std::string name = "ridescope-drop-" + std::to_string(GetCurrentProcessId()) + ".TD6";
+  CreateFile(dir / name, {1, 2, 3});
+  const fs::path games = fs::path("C:\\") / ("ridescope-games-" + std::to_string(GetCurrentProcessId()));
+  fs::create_directories(games / "Tracks");
+  const std::string gamesText = games.filename().string();
+  struct Case {
+    std::vector<std::string> nodes;
+    fs::path folder;
+  };
+  const Case cases[] = {
+      {{"Local Disk (C:)"}, "C:\\"},
+      {{"(C:)"}, "C:\\"},
+      {{"Tracks", gamesText, "Local Disk (C:)"}, games / "Tracks"},
+      {{gamesText, "(c:)"}, games},
+  };
+  RecordingUi ui;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    DropFiles(c.nodes, {dir / name});
+    EXPECT_EQ(ReadFileBytes((c.folder / name).string()), (Bytes{1, 2, 3}));
+    std::error_code ec;
+    fs::remove(c.folder / name, ec);
+  }
+  EXPECT_TRUE(ui.Messages.empty());
+  EXPECT_TRUE(ui.Questions.empty());
+  std::error_code ec;
+  fs::remove_all(games, ec);
+}
+#endif
 
 TEST(CopyFileSafely, NeverReplacesWhenAskedNotTo) {
   TempDir dir;
