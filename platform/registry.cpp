@@ -47,6 +47,11 @@ bool Unescape(std::string_view line, std::size_t& pos, char end, std::u16string&
       ++pos;
       return true;
     }
+    if (c != '\\' && static_cast<unsigned char>(c) < 0x80) {
+      out += static_cast<char16_t>(c);
+      ++pos;
+      continue;
+    }
     if (c != '\\') {
       // Wine writes only ASCII; a hand-edited file may hold UTF-8.
       std::size_t n = pos + 1;

@@ -27,7 +27,7 @@ class TRegistry {
 
   // Opens a key below HKEY_LOCAL_MACHINE without creating it; false when it does not exist.
   bool OpenKey(const std::string& key);
-  // The value of the open key; empty when the value does not exist. A value that is not a
+  // The value of the open key, as UTF-8; empty when the value does not exist. A value that is not a
   // string raises ERegistryException "Invalid data type for '<name>'".
   std::string ReadString(const std::string& name);
   void CloseKey();
