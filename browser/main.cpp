@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <filesystem>
 #include <type_traits>
@@ -18,7 +17,8 @@
 #include "decoding/palettes.h"
 #include "platform/qt/application.h"
 #include "platform/qt/controls.h"
-#include "platform/qt/shellviews.h"
+#include "platform/qt/shelllistview.h"
+#include "platform/qt/shelltreeview.h"
 #include "platform/registry.h"
 #include "platform/sysutils.h"
 #include "platform/ui.h"
@@ -44,14 +44,6 @@ namespace {
 const char* const RCT2SetupKey = "Software\\Infogrames\\RollerCoaster Tycoon 2 Setup";
 const char* const RCT1SetupKey = "Software\\Fish Technology Group\\RollerCoaster Tycoon Setup";
 
-// Report lines hold file names (UTF-8) and game texts (single-byte): each line is
-// read as UTF-8 when it is valid UTF-8, else as Latin-1.
-QString LineToQString(const std::string& line) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString s = utf8.decode(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
-  return utf8.hasError() ? ToQString(line) : s;
-}
-
 QIcon ProgramIcon() {
   // 32 x 32 in 16 colours: a coaster hill on a sky background.
   QImage img(32, 32, QImage::Format_Indexed8);
@@ -69,7 +61,7 @@ QIcon ProgramIcon() {
 
 }  // namespace
 
-void TMemoLines::Add(const std::string& line) { memo_->appendPlainText(LineToQString(line)); }
+void TMemoLines::Add(const std::string& line) { memo_->appendPlainText(ToQString(line)); }
 
 void TMemoLines::Clear() { memo_->clear(); }
 
@@ -113,8 +105,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
       TApplication::Guard([&] {
         if constexpr (std::is_invocable_v<decltype(handler), decltype(args)...>)
           handler(args...);
-        else
-          handler();  // signal arguments the handler does not take
+        else  // signal arguments the handler does not take (passed along so that clang
+              // does not check this branch where it is not taken)
+          [](const auto& h, auto&&...) { h(); }(handler, args...);
       });
     };
   };

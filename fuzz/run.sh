@@ -5,7 +5,8 @@
 # build-fuzz/corpus/<target> and are kept between runs; findings go to
 # build-fuzz/artifacts/<target>/, each run's output to build-fuzz/logs/<target>.log.
 # RIDESCOPE_TESTDATA names the real game files that seed the corpora (default
-# ../shared/testdata); FUZZ_MAX_LEN bounds the input length (default 16384).
+# ../shared/testdata); FUZZ_MAX_LEN bounds the input length (default 16384);
+# RIDESCOPE_WERROR=ON makes every warning an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,7 +25,7 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
 bash scripts/setup.sh
-cmake -S . -B "$dir" -G Ninja -DRIDESCOPE_FUZZ=ON >/dev/null
+cmake -S . -B "$dir" -G Ninja -DRIDESCOPE_FUZZ=ON -DRIDESCOPE_WERROR="${RIDESCOPE_WERROR:-OFF}" >/dev/null
 cmake --build "$dir" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
 rm -rf "$dir/seeds"

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "browser/main.h"
-#include "platform/qt/shellviews.h"
+#include "platform/qt/shelllistview.h"
+#include "platform/qt/shelltreeview.h"
 #include "support.h"
 
 // Points the registry at a prefix of the test's own (no keys unless written) and the
