@@ -39,9 +39,8 @@ if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
   cmake --install "$dir/googletest/build" >/dev/null
 fi
 
-cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" -DRIDESCOPE_GUI=OFF -DRIDESCOPE_BENCH=OFF >/dev/null
-cmake --build "$dir" -j"$jobs"
+bash scripts/build.sh "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" -DRIDESCOPE_GUI=OFF -DRIDESCOPE_BENCH=OFF
 
 # The Linux build, for its reader of the prefix's registry file.
 bash scripts/build.sh build
