@@ -6,6 +6,8 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/utf8.h"
+
 TMemoryStream::TMemoryStream(const std::vector<std::uint8_t>& bytes) {
   data_.resize(bytes.size());
   if (!bytes.empty()) std::memcpy(data_.data(), bytes.data(), bytes.size());
@@ -61,8 +63,7 @@ void TMemoryStream::Reserve(std::int64_t bytes) {
 }
 
 void TMemoryStream::LoadFromFile(const std::string& path) {
-  // Paths are UTF-8 throughout the program.
-  const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+  const std::filesystem::path file = PathFromUtf8(path);
   // A folder opens as a stream on some systems but is no file.
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw EFOpenError(path);

@@ -154,7 +154,6 @@ TEST(SysUtils, ExtractFileNameCutsAtThePlatformsSeparators) {
     const char* Name;
   };
   const TCase cases[] = {
-      {"/home/me/Wood: v2.td6", "Wood: v2.td6"},
       {"plain.td6", "plain.td6"},
       {"/tracks/", ""},
 #ifdef _WIN32
@@ -162,6 +161,7 @@ TEST(SysUtils, ExtractFileNameCutsAtThePlatformsSeparators) {
       {"C:\\x/mixed.sc6", "mixed.sc6"},
       {"C:park.sc6", "park.sc6"},
 #else
+      {"/home/me/Wood: v2.td6", "Wood: v2.td6"},
       {"/home/me/back\\slash.td6", "back\\slash.td6"},
       {"/home/me/C:park.sc6", "C:park.sc6"},
       {"C:\\x\\My park.sc6", "C:\\x\\My park.sc6"},

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "decoding/rle.h"
+#include "platform/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -22,14 +23,17 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
+std::string TempDir::operator/(const std::string& name) const { return Utf8FromPath(path_ / PathFromUtf8(name)); }
+
 void CreateFile(const std::string& path, const Bytes& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary);
+  const fs::path file = PathFromUtf8(path);
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

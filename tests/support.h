@@ -24,12 +24,14 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  // The UTF-8 path of `name` in the folder.
+  std::string operator/(const std::string& name) const;
 
  private:
   std::filesystem::path path_;
 };
 
+// Paths in UTF-8.
 void CreateFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFileBytes(const std::string& path);
 // A file of the real game files folder.
