@@ -22,6 +22,7 @@
 #include "platform/registry.h"
 #include "platform/sysutils.h"
 #include "platform/ui.h"
+#include "platform/utf8.h"
 #include "ui_main.h"
 
 TMainForm* MainForm = nullptr;
@@ -49,7 +50,7 @@ const char* const RCT1SetupKey = "Software\\Fish Technology Group\\RollerCoaster
 std::string GoneFolderName() {
   std::error_code ec;
   const std::filesystem::path name = std::filesystem::read_symlink("/proc/self/cwd", ec);
-  return ec ? std::string() : name.string();
+  return ec ? std::string() : Utf8FromPath(name);
 }
 
 QIcon ProgramIcon() {
@@ -187,7 +188,7 @@ void TMainForm::FormCreate() {
       std::error_code ec;
       const std::filesystem::path current = std::filesystem::current_path(ec);
       if (ec) throw EShellPathError(GoneFolderName());
-      ui_->ShellTreeView1->SetPath(current.string());
+      ui_->ShellTreeView1->SetPath(Utf8FromPath(current));
     } catch (const std::exception& e) {
       Platform().ShowError(e.what());
     }
