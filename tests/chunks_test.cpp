@@ -742,7 +742,7 @@ TEST(SplitChunks, PackedObjectIsItsObjectFile) {
   EXPECT_EQ(slots[2].Size(), 16 + 300 + 128 + 3);
 }
 
-class RealParkPaths : public ::testing::TestWithParam<std::tuple<TDecoderPath, const char*>> {};
+class RealParkPaths : public ::testing::TestWithParam<std::tuple<TDecoderPath, std::string>> {};
 
 TEST_P(RealParkPaths, BackReferenceChunksMatchCodeByCodeExpansion) {
   const auto [path, name] = GetParam();
@@ -774,8 +774,8 @@ TEST_P(RealParkPaths, BackReferenceChunksMatchCodeByCodeExpansion) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RealParkPaths,
                          ::testing::Combine(::testing::Values(TDecoderPath::Portable, TDecoderPath::Wide),
-                                            ::testing::Values("bpb.sv6", "Frosty Frolics.sv6",
-                                                              "small_park_with_ferris_wheel.sv6")),
+                                            ::testing::Values(std::string("bpb.sv6"), std::string("Frosty Frolics.sv6"),
+                                                              std::string("small_park_with_ferris_wheel.sv6"))),
                          [](const auto& info) {
                            return AlnumName(std::get<1>(info.param)) + "_" + DecoderPathName(std::get<0>(info.param));
                          });

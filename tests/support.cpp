@@ -37,12 +37,12 @@ Bytes ReadFileBytes(const std::string& path) {
 namespace {
 
 // The real files that the repository carries, by their licences.
-fs::path OwnTestData() { return RIDESCOPE_OWN_TESTDATA; }
+fs::path OwnTestData() { return fs::path(RIDESCOPE_OWN_TESTDATA).lexically_normal(); }
 
 // The other real files, outside the repository.
 fs::path OutsideTestData() {
   const char* named = std::getenv("RIDESCOPE_TESTDATA");
-  return named && *named ? fs::path(named) : fs::path(RIDESCOPE_TESTDATA);
+  return (named && *named ? fs::path(named) : fs::path(RIDESCOPE_TESTDATA)).lexically_normal();
 }
 
 bool HaveTestData(const std::string& name) {
