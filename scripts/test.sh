@@ -35,12 +35,14 @@ if [ -f "$log" ]; then
   awk '
     /^\[ RUN      \] / { name = substr($0, 14); reason = ""; inReason = 0; next }
     / Skipped$/ && name != "" { inReason = 1; next }
-    /^\[  SKIPPED \] / {
+    # gtest repeats the line in its summary; the first one ends the test.
+    /^\[  SKIPPED \] / && name != "" {
       if (reason == "") reason = "(no reason given)"
       if (!(reason in count)) order[++reasons] = reason
       tests[reason] = tests[reason] "    " name "\n"
       count[reason]++
       total++
+      name = ""
       inReason = 0
       next
     }
