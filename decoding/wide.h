@@ -1,6 +1,8 @@
 #pragma once
-// The decoders' paths for x86-64 processors with AVX-512 (VBMI and VBMI2): each gives
-// exactly what the portable path in rle.cpp gives.
+// The decoders' paths for x86-64 processors with AVX-512 (VBMI and VBMI2), each giving
+// exactly what the portable path in rle.cpp gives, and the choice between the two at run
+// time. A build without them (another processor or compiler, or RIDESCOPE_WIDE off) has
+// portable stand-ins of the entry points, so that every build links.
 
 #include <cstddef>
 #include <cstdint>
