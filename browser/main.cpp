@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <filesystem>
 #include <type_traits>
@@ -45,14 +44,6 @@ namespace {
 const char* const RCT2SetupKey = "Software\\Infogrames\\RollerCoaster Tycoon 2 Setup";
 const char* const RCT1SetupKey = "Software\\Fish Technology Group\\RollerCoaster Tycoon Setup";
 
-// Report lines hold file names (UTF-8) and game texts (single-byte): each line is
-// read as UTF-8 when it is valid UTF-8, else as Latin-1.
-QString LineToQString(const std::string& line) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString s = utf8.decode(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
-  return utf8.hasError() ? ToQString(line) : s;
-}
-
 QIcon ProgramIcon() {
   // 32 x 32 in 16 colours: a coaster hill on a sky background.
   QImage img(32, 32, QImage::Format_Indexed8);
@@ -70,7 +61,7 @@ QIcon ProgramIcon() {
 
 }  // namespace
 
-void TMemoLines::Add(const std::string& line) { memo_->appendPlainText(LineToQString(line)); }
+void TMemoLines::Add(const std::string& line) { memo_->appendPlainText(ToQString(line)); }
 
 void TMemoLines::Clear() { memo_->clear(); }
 

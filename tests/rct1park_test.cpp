@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "  Scenario: BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB  ; slot #7"},
         NameCase{"Empty", "", false, "  Scenario: "}, NameCase{"EmptyScenario", "", true, "  Scenario:   ; slot #7"},
         NameCase{"StopsAtFirstNul", std::string("Park\0Hidden", 11), false, "  Scenario: Park"},
-        NameCase{"EightBitCharacters", "Caf\xE9", false, "  Scenario: Caf\xE9"}),
+        // The game's code page: 0x80 is the euro sign, 0x8D one of the bytes it leaves undefined.
+        NameCase{"EightBitCharacters", "Caf\xE9 \xE4 \x80\x8D", false, "  Scenario: Café ä €\u008D"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct CashCase {

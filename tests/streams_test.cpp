@@ -117,5 +117,30 @@ TEST(SysUtils, Formats) {
   EXPECT_EQ(UpperCase("park.td4"), "PARK.TD4");
   EXPECT_EQ(ExtractFileExt("/a.b/c.Td4"), ".Td4");
   EXPECT_EQ(ExtractFileExt("/a.b/noext"), "");
-  EXPECT_EQ(ExtractFileName("C:\\x\\My park.sc6"), "My park.sc6");
+}
+
+// A name is cut only at the separators of the system the program runs on.
+TEST(SysUtils, ExtractFileNameCutsAtThePlatformsSeparators) {
+  struct TCase {
+    const char* Path;
+    const char* Name;
+  };
+  const TCase cases[] = {
+      {"/home/me/Wood: v2.td6", "Wood: v2.td6"},
+      {"plain.td6", "plain.td6"},
+      {"/tracks/", ""},
+#ifdef _WIN32
+      {"C:\\x\\My park.sc6", "My park.sc6"},
+      {"C:\\x/mixed.sc6", "mixed.sc6"},
+      {"C:park.sc6", "park.sc6"},
+#else
+      {"/home/me/back\\slash.td6", "back\\slash.td6"},
+      {"/home/me/C:park.sc6", "C:park.sc6"},
+      {"C:\\x\\My park.sc6", "C:\\x\\My park.sc6"},
+#endif
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ExtractFileName(c.Path), c.Name) << c.Path;
+#ifndef _WIN32
+  EXPECT_EQ(ExtractFileExt("/x/a.td6\\b"), ".td6\\b") << "the extension of the whole name";
+#endif
 }

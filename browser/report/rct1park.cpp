@@ -4,6 +4,7 @@
 #include <string>
 
 #include "browser/report/formats.h"
+#include "browser/report/gametext.h"
 #include "browser/report/parkstats.h"
 #include "platform/sysutils.h"
 
@@ -65,7 +66,7 @@ void DescribeRCT1Park(TMemoryStream& image, bool isScenario, TStrings& lines) {
   image.Read(name, NameSize);
   std::size_t length = 0;
   while (length < NameSize && name[length] != '\0') ++length;
-  std::string text(name, length);
+  std::string text = Windows1252ToUtf8(std::string_view(name, length));
   if (isScenario) text += "  ; slot #" + IntToStr(U16At(image, SlotAt));
   lines.Add("  Scenario: " + text);
 

@@ -1,21 +1,113 @@
 #include "platform/qt/controls.h"
 
+#include <QAbstractButton>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QPainter>
+#include <QPushButton>
+#include <QStyle>
 #include <QVariant>
 #include <algorithm>
+#include <vector>
 
 void UseDesignFont(QWidget* widget, const QString& family, int pixels, bool fixedPitch) {
-  if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    widget->setFont(font);
-  } else if (fixedPitch) {
-    widget->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  }
+  // A substitute at its own size would upset the design's spacing, so it takes the
+  // design's height too.
+  QFont font = QFontDatabase::families().contains(family, Qt::CaseInsensitive) ? QFont(family)
+               : fixedPitch ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                            : widget->font();
+  font.setPixelSize(pixels);
+  widget->setFont(font);
 }
+
+namespace {
+
+// Most margin a frame or window keeps beside a control that grew.
+constexpr int kGrowthMargin = 8;
+
+QString CaptionOf(const QWidget* w) {
+  if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+  return {};
+}
+
+// Push buttons are measured without the style's smallest width: only the text counts.
+int CaptionWidth(const QWidget* w) {
+  if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+    const QStyle* style = button->style();
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
+           style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+           2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+  }
+  return w->sizeHint().width();
+}
+
+// Frames and plain widgets hold controls; other widgets' children are their own parts.
+bool IsHolder(const QWidget* w) {
+  return w->metaObject() == &QFrame::staticMetaObject || w->metaObject() == &QWidget::staticMetaObject;
+}
+
+bool RowsOverlap(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
+
+void WidenChildren(QWidget* parent) {
+  struct Item {
+    QWidget* w;
+    QRect before;
+  };
+  std::vector<Item> items;
+  for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!c->isWindow() && !c->isHidden()) items.push_back({c, c->geometry()});
+  for (const Item& i : items) {
+    if (!CaptionOf(i.w).isEmpty()) {
+      const int need = CaptionWidth(i.w);
+      if (i.w->width() < need) i.w->resize(need, i.w->height());
+    } else if (IsHolder(i.w)) {
+      WidenChildren(i.w);
+    }
+  }
+  // What follows a grown control in its row moves right with its right edge, and a
+  // frame drawn around it widens. Edges only move right, each pushed by a control that
+  // lies left of it or inside it, so the rounds end.
+  const auto grown = [](const Item& i) { return i.w->geometry().right() - i.before.right(); };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const Item& a : items) {
+      const int shift = grown(a);
+      if (shift <= 0) continue;
+      for (const Item& b : items) {
+        if (&a == &b) continue;
+        if (b.before.left() > a.before.right() && RowsOverlap(a.before, b.before) &&
+            b.w->x() < b.before.left() + shift) {
+          b.w->move(b.before.left() + shift, b.w->y());
+          changed = true;
+        }
+        if (IsHolder(b.w) && b.before.contains(a.before)) {
+          const int right = a.w->geometry().right() + std::min(b.before.right() - a.before.right(), kGrowthMargin);
+          if (b.w->geometry().right() < right) {
+            b.w->resize(right - b.w->x() + 1, b.w->height());
+            changed = true;
+          }
+        }
+      }
+    }
+  }
+  int width = parent->width();
+  for (const Item& i : items) {
+    const int margin = std::clamp(parent->width() - 1 - i.before.right(), 0, kGrowthMargin);
+    if (grown(i) > 0) width = std::max(width, i.w->geometry().right() + 1 + margin);
+  }
+  if (width == parent->width()) return;
+  const bool fixed = parent->minimumWidth() == parent->maximumWidth();
+  parent->setMaximumWidth(std::max(parent->maximumWidth(), width));
+  if (fixed) parent->setMinimumWidth(width);
+  parent->resize(width, parent->height());
+}
+
+}  // namespace
+
+void WidenToCaptions(QWidget* window) { WidenChildren(window); }
 
 void CenterOnScreen(QWidget* window) {
   if (const QScreen* s = window->screen()) {
