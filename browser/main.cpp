@@ -25,7 +25,7 @@
 #include "ui_main.h"
 
 TMainForm* MainForm = nullptr;
-std::unique_ptr<TDATObject> ObjectReader;
+std::optional<TDATObject> ObjectReader;
 std::unique_ptr<TBitmap> TrackImageBitmap;
 std::unique_ptr<TBitmap> ObjectImageBitmap;
 int PreviewKind = 1;
@@ -43,6 +43,14 @@ namespace {
 
 const char* const RCT2SetupKey = "Software\\Infogrames\\RollerCoaster Tycoon 2 Setup";
 const char* const RCT1SetupKey = "Software\\Fish Technology Group\\RollerCoaster Tycoon Setup";
+
+// The name of a current folder that no longer exists, for the error: Linux still tells
+// it (marked "(deleted)"); elsewhere it is lost.
+std::string GoneFolderName() {
+  std::error_code ec;
+  const std::filesystem::path name = std::filesystem::read_symlink("/proc/self/cwd", ec);
+  return ec ? std::string() : name.string();
+}
 
 QIcon ProgramIcon() {
   // 32 x 32 in 16 colours: a coaster hill on a sky background.
@@ -79,7 +87,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
   MainForm = this;
 
   setWindowIcon(ProgramIcon());
-  setMinimumSize(300, 300);
+  KeepSmallestOuterSize();
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
   // Name the menu's separator lines as the design does.
@@ -147,11 +155,7 @@ TShellListView* TMainForm::ShellListView1() const { return ui_->ShellListView1; 
 QPlainTextEdit* TMainForm::Memo1() const { return ui_->Memo1; }
 
 void TMainForm::FormCreate() {
-  try {
-    ObjectReader = std::make_unique<TDATObject>();
-  } catch (const std::exception& e) {
-    Platform().ShowError(e.what());
-  }
+  ObjectReader.emplace();
   TrackImageBitmap = std::make_unique<TBitmap>();
   ObjectImageBitmap = std::make_unique<TBitmap>();
   TrackImageBitmap->SetPalette(BuildPalette(1));
@@ -181,9 +185,19 @@ void TMainForm::FormCreate() {
   if (ui_->ShellTreeView1->Path().empty()) {
     try {
       std::error_code ec;
-      ui_->ShellTreeView1->SetPath(std::filesystem::current_path(ec).string());
+      const std::filesystem::path current = std::filesystem::current_path(ec);
+      if (ec) throw EShellPathError(GoneFolderName());
+      ui_->ShellTreeView1->SetPath(current.string());
     } catch (const std::exception& e) {
       Platform().ShowError(e.what());
+    }
+  }
+  // A window on no folder at all is of no use: the home folder then, else the root.
+  for (const QString& folder : {QDir::homePath(), QDir::rootPath()}) {
+    if (!ui_->ShellTreeView1->Path().empty()) break;
+    try {
+      ui_->ShellTreeView1->SetPath(folder.toStdString());
+    } catch (const EShellPathError&) {
     }
   }
   ChunkStreams = std::make_unique<TChunkStreams>();
@@ -266,13 +280,32 @@ GameVersion TMainForm::DescribeFile(int ListIndex, bool ShowOriginal, bool ShowC
                         TShowFlags{ShowOriginal, ShowCFAA, ShowLL, ShowRCT2}, AddSeparator);
 }
 
-void TMainForm::paintEvent(QPaintEvent* e) {
-  QMainWindow::paintEvent(e);
-  FormPaint();
+// The smallest size counts the window's frame, which the platform reports only once the
+// window is on screen: a window manager frames it without moving it, so the first sure
+// moment may be its activation.
+void TMainForm::KeepSmallestOuterSize() {
+  const QSize frame = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
+  setMinimumSize(QSize(300, 300) - frame);
+}
+
+void TMainForm::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange) KeepSmallestOuterSize();
+}
+
+void TMainForm::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  KeepSmallestOuterSize();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  KeepSmallestOuterSize();
 }
 
 void TMainForm::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
+  KeepSmallestOuterSize();
   // In the middle of the screen when first shown.
   if (!placed_) {
     placed_ = true;
@@ -284,6 +317,9 @@ void TMainForm::showEvent(QShowEvent* e) {
 // window's immediate repaint without redrawing everything else for every file.
 void TMainForm::RefreshPreview() { ui_->PaintBox1->repaint(); }
 
+// Repaints the preview when the program asks (after a drop). Every repaint of the window
+// paints the preview with it, being its child, so the window's paint event leaves this
+// out: the box's see-through background would repaint the window again, without end.
 void TMainForm::FormPaint() { ui_->PaintBox1->update(); }
 
 void TMainForm::PaintBox1Paint(QPainter& canvas) {

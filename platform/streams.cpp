@@ -111,6 +111,18 @@ std::uint32_t RaisingLE(TMemoryStream& s) {
 std::uint8_t ReadU8(TMemoryStream& s) { return static_cast<std::uint8_t>(ShortLE<1>(s)); }
 std::uint16_t ReadU16(TMemoryStream& s) { return static_cast<std::uint16_t>(ShortLE<2>(s)); }
 std::uint32_t ReadU32(TMemoryStream& s) { return ShortLE<4>(s); }
+std::uint8_t ReadU8At(TMemoryStream& s, std::int64_t offset) {
+  s.SetPosition(offset);
+  return ReadU8(s);
+}
+std::uint16_t ReadU16At(TMemoryStream& s, std::int64_t offset) {
+  s.SetPosition(offset);
+  return ReadU16(s);
+}
+std::int32_t ReadS32At(TMemoryStream& s, std::int64_t offset) {
+  s.SetPosition(offset);
+  return ReadS32(s);
+}
 std::uint8_t ReadBufferU8(TMemoryStream& s) { return static_cast<std::uint8_t>(RaisingLE<1>(s)); }
 std::uint16_t ReadBufferU16(TMemoryStream& s) { return static_cast<std::uint16_t>(RaisingLE<2>(s)); }
 std::uint32_t ReadBufferU32(TMemoryStream& s) { return RaisingLE<4>(s); }

@@ -125,27 +125,64 @@ TAlign AlignOf(const QWidget* w) {
 namespace {
 int MinHeightOf(const QWidget* w) { return w->minimumHeight(); }
 int MinWidthOf(const QWidget* w) { return w->minimumWidth(); }
+
+// Takes up to `excess` pixels from the controls, last first, none below its minimum;
+// splitters keep their thickness.
+void ShrinkLastFirst(const QList<QWidget*>& controls, int excess, bool heights) {
+  for (auto it = controls.rbegin(); it != controls.rend() && excess > 0; ++it) {
+    QWidget* c = *it;
+    if (qobject_cast<TSplitter*>(c)) continue;
+    const int size = heights ? c->height() : c->width();
+    const int room = std::max(size - (heights ? MinHeightOf(c) : MinWidthOf(c)), 0);
+    const int take = std::min(room, excess);
+    if (take == 0) continue;
+    if (heights)
+      c->resize(c->width(), size - take);
+    else
+      c->resize(size - take, c->height());
+    excess -= take;
+  }
+}
 }  // namespace
 
 void AlignControls(QWidget* parent) {
   QRect r = parent->contentsRect();
   const auto children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  QList<QWidget*> tops, lefts, fills;
   for (QWidget* c : children) {
-    if (AlignOf(c) != alTop || c->isHidden()) continue;
+    if (c->isHidden()) continue;
+    const TAlign a = AlignOf(c);
+    if (a == alTop) tops.append(c);
+    if (a == alLeft) lefts.append(c);
+    if (a == alClient) fills.append(c);
+  }
+  // Where the parent is too small, the filling control gives up space first, down to its
+  // minimum; then the aligned ones, last first, so that all stay inside the parent.
+  int belowTops = 0, besideLefts = 0;
+  for (QWidget* c : lefts) belowTops = std::max(belowTops, MinHeightOf(c));
+  for (QWidget* c : fills) {
+    belowTops = std::max(belowTops, MinHeightOf(c));
+    besideLefts = std::max(besideLefts, MinWidthOf(c));
+  }
+  int used = 0;
+  for (QWidget* c : tops) used += std::max(c->height(), MinHeightOf(c));
+  ShrinkLastFirst(tops, used + belowTops - r.height(), true);
+  used = 0;
+  for (QWidget* c : lefts) used += std::max(c->width(), MinWidthOf(c));
+  ShrinkLastFirst(lefts, used + besideLefts - r.width(), false);
+
+  for (QWidget* c : tops) {
     const int h = std::max(c->height(), MinHeightOf(c));
     c->setGeometry(r.left(), r.top(), r.width(), h);
     r.setTop(r.top() + h);
   }
-  for (QWidget* c : children) {
-    if (AlignOf(c) != alLeft || c->isHidden()) continue;
+  for (QWidget* c : lefts) {
     const int w = std::max(c->width(), MinWidthOf(c));
     c->setGeometry(r.left(), r.top(), w, std::max(r.height(), 0));
     r.setLeft(r.left() + w);
   }
-  for (QWidget* c : children) {
-    if (AlignOf(c) != alClient || c->isHidden()) continue;
+  for (QWidget* c : fills)
     c->setGeometry(r.left(), r.top(), std::max(r.width(), MinWidthOf(c)), std::max(r.height(), MinHeightOf(c)));
-  }
 }
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent) {}
