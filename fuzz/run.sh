@@ -6,8 +6,9 @@
 # build-fuzz/artifacts/<target>/ (copy a fixed finding into fuzz/corpus/<target>/, which
 # every run reads and the normal build replays as a test), each run's output to
 # build-fuzz/logs/<target>.log.
-# RIDESCOPE_TESTDATA names the real game files that seed the corpora (default
-# ../shared/testdata); FUZZ_MAX_LEN bounds the input length (default 16384);
+# The real game files of tests/data seed the corpora, and those of the folder that
+# RIDESCOPE_TESTDATA names (default ../shared/testdata) when it is there;
+# FUZZ_MAX_LEN bounds the input length (default 16384);
 # RIDESCOPE_WERROR=ON makes every warning an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +32,12 @@ cmake -S . -B "$dir" -G Ninja -DRIDESCOPE_FUZZ=ON -DRIDESCOPE_WERROR="${RIDESCOP
 cmake --build "$dir" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
 rm -rf "$dir/seeds"
-"$dir/fuzz/ridescope_fuzz_seeds" "$testdata" "$dir/seeds"
+"$dir/fuzz/ridescope_fuzz_seeds" "$root/tests/data" "$dir/seeds"
+if [ -d "$testdata" ]; then
+  "$dir/fuzz/ridescope_fuzz_seeds" "$testdata" "$dir/seeds"
+else
+  echo "fuzz: no folder $testdata; seeds from tests/data and built inputs only"
+fi
 
 # A smaller quarantine than the default 256 MB keeps freed pictures from counting
 # against the RSS limit.

@@ -61,7 +61,7 @@ class ReaderCreationFails : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(ReaderCreationFails, StartUpGoesOnAndSequelParksAreDescribed) {
   const char* park = "Jolly Jingle Jamboree.sc6";
-  if (!fs::exists(TestData(park))) GTEST_SKIP() << "real game file absent: " << TestData(park);
+  SKIP_WITHOUT_TEST_DATA(park);
   IsolatedStart start;
   RecordingUi ui;
   TempDir dir;

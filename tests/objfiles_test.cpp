@@ -817,6 +817,7 @@ TEST(ReadObject, ImageDecodingErrorsPropagate) {
 // ---- Real files
 
 TEST(ReadObjectRealFiles, GreyTiledFootpath) {
+  SKIP_WITHOUT_TEST_DATA("GAPATH01.DAT");
   const Bytes decoded = DecodedObjectFile("GAPATH01.DAT");
   ASSERT_EQ(decoded.size(), 604509u);
   TMemoryStream s(decoded);
@@ -832,6 +833,7 @@ TEST(ReadObjectRealFiles, GreyTiledFootpath) {
 }
 
 TEST(ReadObjectRealFiles, BalloonStall) {
+  SKIP_WITHOUT_TEST_DATA("BALLN.DAT");
   const Bytes decoded = DecodedObjectFile("BALLN.DAT");
   ASSERT_EQ(decoded.size(), 25741u);
   TMemoryStream s(decoded);

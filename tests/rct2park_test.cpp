@@ -342,6 +342,7 @@ TEST_F(RCT2Park, MoreObjectsCountedThanSlotTwoHolds) {
 }
 
 TEST_F(RCT2Park, RealObjectsBackToBack) {
+  SKIP_WITHOUT_TEST_DATA("BALLN.DAT", "GAPATH01.DAT");
   // An object file decoded is a packed object as slot 2 holds it.
   std::string objects;
   for (const char* file : {"BALLN.DAT", "GAPATH01.DAT"}) {
@@ -363,6 +364,7 @@ TEST_F(RCT2Park, RealObjectsBackToBack) {
 class RealSequelPark : public RCT2Park, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(RealSequelPark, ReportAsExpected) {
+  SKIP_WITHOUT_TEST_DATA(GetParam());
   const auto& expected = ExpectedReportOf(GetParam());
   ASSERT_FALSE(expected.empty());
   RecordingUi ui;
@@ -388,7 +390,7 @@ TEST_F(RCT2Park, NotAskedForIsLoadedButNeitherSplitNorReported) {
   TParkDescribeFixture f;
   PutBytes(f.ChunkStreams[6], 0, "earlier file");
   const TShowFlags onlyOriginal{true, false, false, false};
-  EXPECT_EQ(f.Describe(TestData("bpb.sv6"), onlyOriginal, true), gvRCT2);
+  EXPECT_EQ(f.Describe(TestData("Frosty Frolics.sv6"), onlyOriginal, true), gvRCT2);
   EXPECT_TRUE(f.Lines.Lines.empty());
   EXPECT_EQ(f.ChunkStreams[6].Size(), 12);
   EXPECT_EQ(ui.HourGlassShown, 0);
@@ -396,10 +398,10 @@ TEST_F(RCT2Park, NotAskedForIsLoadedButNeitherSplitNorReported) {
 
 TEST_F(RCT2Park, SeparatorLineBeforeTheHeader) {
   TParkDescribeFixture f;
-  f.Describe(TestData("bpb.sv6"), {}, true);
+  f.Describe(TestData("Frosty Frolics.sv6"), {}, true);
   ASSERT_GE(f.Lines.Lines.size(), 3u);
   EXPECT_EQ(f.Lines.Lines[0], std::string(31, '-'));
-  EXPECT_EQ(f.Lines.Lines[1], "File Name : bpb.sv6");
+  EXPECT_EQ(f.Lines.Lines[1], "File Name : Frosty Frolics.sv6");
   EXPECT_EQ(f.Lines.Lines[2], "   Version: RCT2");
 }
 
