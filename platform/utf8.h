@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// Appends the code point's UTF-8 bytes.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Ill-formed sequences (and unpaired surrogates) become U+FFFD, one per bad unit.
 std::u16string Utf16FromUtf8(std::string_view utf8);
 std::string Utf8FromUtf16(std::u16string_view utf16);

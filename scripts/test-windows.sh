@@ -8,18 +8,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 # The Linux build's packages, then the cross compiler, Wine and GoogleTest's sources.
-bash scripts/setup.sh
-packages=(g++-mingw-w64-x86-64-posix wine64 libgtest-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+bash scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 libgtest-dev
 
 # The 64-bit loader and server are not on the PATH; GoogleTest's sources come with
 # libgtest-dev, in the package googletest.
