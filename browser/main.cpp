@@ -357,9 +357,9 @@ void TMainForm::SelectAllOfVersion(int version) {
     const GameVersion r = DescribeFile(i, version == 0, version == 1, version == 2, version == 3, anySelected);
     if (r == version) {
       list->SetSelected(i, true);
-      // The selection is what changed on screen; the rest is painted with the
+      // The row's selection is what changed on screen; the rest is painted with the
       // pending events below.
-      list->viewport()->repaint();
+      list->RepaintRow(i);
     } else {
       list->SetSelected(i, false);
     }
