@@ -72,6 +72,18 @@ QIcon ProgramIcon() {
 
 void TMemoLines::Add(const std::string& line) { memo_->appendPlainText(LineToQString(line)); }
 
+// An added line joins the text area's first line while the text is empty, so empty
+// lines there leave no trace; the rest are blocks of their own either way.
+void TMemoLines::AddLines(const std::vector<std::string>& lines) {
+  auto line = lines.begin();
+  if (memo_->document()->isEmpty())
+    while (line != lines.end() && line->empty()) ++line;
+  if (line == lines.end()) return;
+  QString text = LineToQString(*line);
+  for (++line; line != lines.end(); ++line) text += QChar(u'\n') + LineToQString(*line);
+  memo_->appendPlainText(text);
+}
+
 void TMemoLines::Clear() { memo_->clear(); }
 
 std::vector<std::string> TMemoLines::Lines() const {
@@ -268,10 +280,21 @@ void TMainForm::ShellListView1Change(int item) {
 
 GameVersion TMainForm::DescribeFile(int ListIndex, bool ShowOriginal, bool ShowCFAA, bool ShowLL, bool ShowRCT2,
                                     bool AddSeparator) {
-  TDescribeContext ctx{lines_,         *ObjectReader, *TrackImageBitmap, *ObjectImageBitmap,
-                       PreviewKind,    *ChunkStreams, SeparatorLine,     [this] { RefreshPreview(); }};
-  return DescribeFileAt(ctx, ui_->ShellListView1->PathName(ListIndex),
-                        TShowFlags{ShowOriginal, ShowCFAA, ShowLL, ShowRCT2}, AddSeparator);
+  // The report reaches the text area in one edit when the file is done or fails: a line
+  // at a time, the text area lays out, scrolls and resizes its scroll bars at every line.
+  TStringList report;
+  TDescribeContext ctx{report,        *ObjectReader, *TrackImageBitmap, *ObjectImageBitmap,
+                       PreviewKind,   *ChunkStreams, SeparatorLine,     [this] { RefreshPreview(); }};
+  GameVersion version = gvUnknown;
+  try {
+    version = DescribeFileAt(ctx, ui_->ShellListView1->PathName(ListIndex),
+                             TShowFlags{ShowOriginal, ShowCFAA, ShowLL, ShowRCT2}, AddSeparator);
+  } catch (...) {
+    lines_.AddLines(report.Lines);
+    throw;
+  }
+  lines_.AddLines(report.Lines);
+  return version;
 }
 
 void TMainForm::paintEvent(QPaintEvent* e) {
