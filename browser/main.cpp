@@ -112,6 +112,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
   UseDesignFont(ui_->ShellListView1, QStringLiteral("MS Sans Serif"), 11);
   ui_->ShellTreeView1->SetListView(ui_->ShellListView1);
   UseDesignFont(ui_->Memo1, QStringLiteral("Courier New"), 12, true);
+  ui_->Memo1->setVerticalScrollBar(new TScrollBar(Qt::Vertical));
+  ui_->Memo1->setHorizontalScrollBar(new TScrollBar(Qt::Horizontal));
   ui_->Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   ui_->Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ui_->Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

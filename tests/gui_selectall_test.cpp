@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <filesystem>
 
 #include "browser/main.h"
 #include "browser/report/describe.h"
 #include "expected_reports.h"
 #include "gui_support.h"
+#include "platform/qt/controls.h"
 
 namespace fs = std::filesystem;
 
@@ -188,5 +190,39 @@ TEST(SelectAllRun, LinesBeforeAnErrorStayInTheText) {
   EXPECT_EQ(ui.Errors.size(), 1u);
   EXPECT_EQ(MemoLines(*form), expected.Lines);
 }
+
+// ---- The text area's scroll bars: the kept picture is the one a plain bar draws.
+
+struct BarStep {
+  int minimum, maximum, page, value;
+  bool enabled;
+};
+
+class KeptPicture : public ::testing::TestWithParam<Qt::Orientation> {};
+
+TEST_P(KeptPicture, MatchesAPlainBarAfterEveryChange) {
+  TScrollBar kept(GetParam());
+  QScrollBar plain(GetParam());
+  const QSize size = GetParam() == Qt::Vertical ? QSize(16, 180) : QSize(180, 16);
+  kept.resize(size);
+  plain.resize(size);
+  const BarStep steps[] = {{0, 0, 10, 0, true},      {0, 100, 10, 0, true},  {0, 100, 10, 50, true},
+                           {0, 100, 10, 100, true},  {0, 5000, 10, 5000, true}, {0, 5001, 10, 5001, true},
+                           {0, 5001, 10, 4999, true}, {0, 5001, 10, 0, true},  {0, 5001, 10, 0, false},
+                           {0, 5001, 10, 0, true}};
+  for (const BarStep& s : steps) {
+    for (QScrollBar* bar : {static_cast<QScrollBar*>(&kept), &plain}) {
+      bar->setRange(s.minimum, s.maximum);
+      bar->setPageStep(s.page);
+      bar->setValue(s.value);
+      bar->setEnabled(s.enabled);
+    }
+    EXPECT_EQ(kept.grab().toImage(), plain.grab().toImage())
+        << s.minimum << ".." << s.maximum << " at " << s.value << (s.enabled ? "" : " disabled");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, KeptPicture, ::testing::Values(Qt::Vertical, Qt::Horizontal),
+                         [](const auto& info) { return std::string(info.param == Qt::Vertical ? "Vertical" : "Horizontal"); });
 
 }  // namespace
