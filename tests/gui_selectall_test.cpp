@@ -225,4 +225,26 @@ TEST_P(KeptPicture, MatchesAPlainBarAfterEveryChange) {
 INSTANTIATE_TEST_SUITE_P(Bars, KeptPicture, ::testing::Values(Qt::Vertical, Qt::Horizontal),
                          [](const auto& info) { return std::string(info.param == Qt::Vertical ? "Vertical" : "Horizontal"); });
 
+// ---- The preview is repainted when a description changes it, not for every row.
+
+TEST(PreviewRepaint, OnlyWhenThePictureChanges) {
+  for (const char* f : {"woodchip.td6", "BALLN.DAT"})
+    if (!fs::exists(TestData(f))) GTEST_SKIP() << "real game file " << f << " not found";
+  TStringList lines;
+  TDATObject objects;
+  TBitmap track, object;
+  int preview = 0;
+  TChunkStreams chunks;
+  int repaints = 0;
+  TDescribeContext ctx{lines, objects, track, object, preview, chunks, SeparatorLineText, [&] { ++repaints; }};
+  const std::pair<const char*, int> rows[] = {
+      {"woodchip.td6", 0}, {"BALLN.DAT", 1}, {"woodchip.td6", 1}, {"woodchip.td6", 0}};
+  for (const auto& [file, expected] : rows) {
+    repaints = 0;
+    DescribeFileAt(ctx, TestData(file), TShowFlags{}, false);
+    EXPECT_EQ(repaints, expected) << file;
+  }
+  EXPECT_TRUE(object.Empty());
+}
+
 }  // namespace
