@@ -1,6 +1,4 @@
 // The program block: the title, the three forms in their order, the message loop.
-#include <QLocale>
-
 #include "browser/About.h"
 #include "browser/Filter.h"
 #include "browser/main.h"
@@ -13,8 +11,7 @@ int main(int argc, char** argv) {
   SetUi(&ui);
   app.SetTitle(QStringLiteral("Ridescope"));
   // Ratings are written with the user's decimal separator.
-  const QString point = QLocale::system().decimalPoint();
-  DecimalSeparator = point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
+  DecimalSeparator = SystemDecimalSeparator();
   int result = 0;
   {
     TMainForm form;

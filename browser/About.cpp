@@ -47,6 +47,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui_
   QPalette white = ui->Panel2->palette();
   white.setColor(QPalette::Window, Qt::white);
   ui->Panel2->setPalette(white);
+  WidenToCaptions(this);
   ui->ProductName->adjustSize();
   ui->Version->adjustSize();
   ui->Image1->setPixmap(QPixmap::fromImage(Logo()));
@@ -70,7 +71,7 @@ void TAboutBox::FormCreate() {
   ui->Memo1->setPlainText(QString());
   for (const char* piece : pieces) {
     QString text = ui->Memo1->toPlainText();
-    text += QString::fromLatin1(piece);
+    text += QString::fromUtf8(piece);
     ui->Memo1->setPlainText(text);
   }
 }

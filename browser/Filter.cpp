@@ -25,6 +25,7 @@ TFilterDlg::TFilterDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
   black.setColor(QPalette::Active, QPalette::Text, Qt::black);
   black.setColor(QPalette::Inactive, QPalette::Text, Qt::black);
   ui->FilterCustomEdit->setPalette(black);
+  WidenToCaptions(this);
 
   // Each button's handler runs first, then its result closes the dialog.
   connect(ui->OKBtn, &QPushButton::clicked, this, &TFilterDlg::OKBtnClick);

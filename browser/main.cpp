@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <filesystem>
 #include <type_traits>
@@ -23,10 +22,11 @@
 #include "platform/registry.h"
 #include "platform/sysutils.h"
 #include "platform/ui.h"
+#include "platform/utf8.h"
 #include "ui_main.h"
 
 TMainForm* MainForm = nullptr;
-std::unique_ptr<TDATObject> ObjectReader;
+std::optional<TDATObject> ObjectReader;
 std::unique_ptr<TBitmap> TrackImageBitmap;
 std::unique_ptr<TBitmap> ObjectImageBitmap;
 int PreviewKind = 1;
@@ -45,12 +45,12 @@ namespace {
 const char* const RCT2SetupKey = "Software\\Infogrames\\RollerCoaster Tycoon 2 Setup";
 const char* const RCT1SetupKey = "Software\\Fish Technology Group\\RollerCoaster Tycoon Setup";
 
-// Report lines hold file names (UTF-8) and game texts (single-byte): each line is
-// read as UTF-8 when it is valid UTF-8, else as Latin-1.
-QString LineToQString(const std::string& line) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString s = utf8.decode(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
-  return utf8.hasError() ? ToQString(line) : s;
+// The name of a current folder that no longer exists, for the error: Linux still tells
+// it (marked "(deleted)"); elsewhere it is lost.
+std::string GoneFolderName() {
+  std::error_code ec;
+  const std::filesystem::path name = std::filesystem::read_symlink("/proc/self/cwd", ec);
+  return ec ? std::string() : Utf8FromPath(name);
 }
 
 QIcon ProgramIcon() {
@@ -70,7 +70,7 @@ QIcon ProgramIcon() {
 
 }  // namespace
 
-void TMemoLines::Add(const std::string& line) { memo_->appendPlainText(LineToQString(line)); }
+void TMemoLines::Add(const std::string& line) { memo_->appendPlainText(ToQString(line)); }
 
 // An added line joins the text area's first line while the text is empty, so empty
 // lines there leave no trace; the rest are blocks of their own either way.
@@ -79,8 +79,8 @@ void TMemoLines::AddLines(const std::vector<std::string>& lines) {
   if (memo_->document()->isEmpty())
     while (line != lines.end() && line->empty()) ++line;
   if (line == lines.end()) return;
-  QString text = LineToQString(*line);
-  for (++line; line != lines.end(); ++line) text += QChar(u'\n') + LineToQString(*line);
+  QString text = ToQString(*line);
+  for (++line; line != lines.end(); ++line) text += QChar(u'\n') + ToQString(*line);
   memo_->appendPlainText(text);
 }
 
@@ -100,7 +100,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
   MainForm = this;
 
   setWindowIcon(ProgramIcon());
-  setMinimumSize(300, 300);
+  KeepSmallestOuterSize();
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
   // Name the menu's separator lines as the design does.
@@ -128,8 +128,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
       TApplication::Guard([&] {
         if constexpr (std::is_invocable_v<decltype(handler), decltype(args)...>)
           handler(args...);
-        else
-          handler();  // signal arguments the handler does not take
+        else  // signal arguments the handler does not take (passed along so that clang
+              // does not check this branch where it is not taken)
+          [](const auto& h, auto&&...) { h(); }(handler, args...);
       });
     };
   };
@@ -169,11 +170,7 @@ TShellListView* TMainForm::ShellListView1() const { return ui_->ShellListView1; 
 QPlainTextEdit* TMainForm::Memo1() const { return ui_->Memo1; }
 
 void TMainForm::FormCreate() {
-  try {
-    ObjectReader = std::make_unique<TDATObject>();
-  } catch (const std::exception& e) {
-    Platform().ShowError(e.what());
-  }
+  ObjectReader.emplace();
   TrackImageBitmap = std::make_unique<TBitmap>();
   ObjectImageBitmap = std::make_unique<TBitmap>();
   TrackImageBitmap->SetPalette(BuildPalette(1));
@@ -203,9 +200,19 @@ void TMainForm::FormCreate() {
   if (ui_->ShellTreeView1->Path().empty()) {
     try {
       std::error_code ec;
-      ui_->ShellTreeView1->SetPath(std::filesystem::current_path(ec).string());
+      const std::filesystem::path current = std::filesystem::current_path(ec);
+      if (ec) throw EShellPathError(GoneFolderName());
+      ui_->ShellTreeView1->SetPath(Utf8FromPath(current));
     } catch (const std::exception& e) {
       Platform().ShowError(e.what());
+    }
+  }
+  // A window on no folder at all is of no use: the home folder then, else the root.
+  for (const QString& folder : {QDir::homePath(), QDir::rootPath()}) {
+    if (!ui_->ShellTreeView1->Path().empty()) break;
+    try {
+      ui_->ShellTreeView1->SetPath(folder.toStdString());
+    } catch (const EShellPathError&) {
     }
   }
   ChunkStreams = std::make_unique<TChunkStreams>();
@@ -299,13 +306,32 @@ GameVersion TMainForm::DescribeFile(int ListIndex, bool ShowOriginal, bool ShowC
   return version;
 }
 
-void TMainForm::paintEvent(QPaintEvent* e) {
-  QMainWindow::paintEvent(e);
-  FormPaint();
+// The smallest size counts the window's frame, which the platform reports only once the
+// window is on screen: a window manager frames it without moving it, so the first sure
+// moment may be its activation.
+void TMainForm::KeepSmallestOuterSize() {
+  const QSize frame = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
+  setMinimumSize(QSize(300, 300) - frame);
+}
+
+void TMainForm::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange) KeepSmallestOuterSize();
+}
+
+void TMainForm::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  KeepSmallestOuterSize();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  KeepSmallestOuterSize();
 }
 
 void TMainForm::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
+  KeepSmallestOuterSize();
   // In the middle of the screen when first shown.
   if (!placed_) {
     placed_ = true;
@@ -317,6 +343,9 @@ void TMainForm::showEvent(QShowEvent* e) {
 // window's immediate repaint without redrawing everything else for every file.
 void TMainForm::RefreshPreview() { ui_->PaintBox1->repaint(); }
 
+// Repaints the preview when the program asks (after a drop). Every repaint of the window
+// paints the preview with it, being its child, so the window's paint event leaves this
+// out: the box's see-through background would repaint the window again, without end.
 void TMainForm::FormPaint() { ui_->PaintBox1->update(); }
 
 void TMainForm::PaintBox1Paint(QPainter& canvas) {

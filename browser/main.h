@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "browser/report/describe.h"
@@ -27,7 +28,9 @@ class TMainForm;
 
 // Module state, created by the main window's creation handler and freed with it.
 extern TMainForm* MainForm;
-extern std::unique_ptr<TDATObject> ObjectReader;
+// Held in place rather than on the heap, so that it exists whenever the window does:
+// what fails while it builds itself it reports, and it keeps what it built.
+extern std::optional<TDATObject> ObjectReader;
 extern std::unique_ptr<TBitmap> TrackImageBitmap;
 extern std::unique_ptr<TBitmap> ObjectImageBitmap;
 extern int PreviewKind;
@@ -93,11 +96,14 @@ class TMainForm : public QMainWindow {
   Ui::TMainForm& Form() { return *ui_; }
 
  protected:
-  void paintEvent(QPaintEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void ComputeRatios();
+  void KeepSmallestOuterSize();
   void RefreshPreview();
   void HoldOffListCommands(bool hold);
 

@@ -10,85 +10,96 @@ const std::array<std::uint8_t, 16> LanguageCodes = {};
 
 namespace {
 constexpr std::uint8_t TableEnd = 0xFF;
-constexpr std::int64_t EntrySize = 16;
+constexpr std::int64_t EntrySize = SpriteEntrySize;
 
-struct TTypeInfo {
-  int FixedSize;
-  int TableCount;
-  bool HasGroupEntry;
-  bool HasImages;
+// The optional data's bytes, copied or passed over.
+class TOptionalData {
+ public:
+  TOptionalData(TMemoryStream& from, TMemoryStream* copy) : from_(from), copy_(copy) {}
+
+  std::uint8_t U8() {
+    const std::uint8_t b = ReadBufferU8(from_);
+    if (copy_) copy_->WriteBuffer(&b, 1);
+    return b;
+  }
+  std::uint16_t U16() {
+    std::uint8_t b[2];
+    from_.ReadBuffer(b, 2);
+    if (copy_) copy_->WriteBuffer(b, 2);
+    return LoadLE16(b);
+  }
+  // `count` is small and bounded by the format (at most 65535).
+  void Bytes(int count) {
+    if (count <= 0) return;
+    if (!copy_) {
+      from_.SetPosition(from_.Position() + count);
+      return;
+    }
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(count));
+    from_.ReadBuffer(buffer.data(), count);
+    copy_->WriteBuffer(buffer.data(), count);
+  }
+
+ private:
+  TMemoryStream& from_;
+  TMemoryStream* copy_;
 };
 
-// Types 7 and 10 use the fixed-data sizes the object-file preview assumes, so both
-// readers find the string tables at the same place.
-constexpr std::array<TTypeInfo, 16> TypeInfo = {{
-    {450, 3, false, true},  // 0
-    {28, 1, true, true},    // 1
-    {26, 1, true, true},    // 2
-    {14, 1, true, true},    // 3
-    {12, 1, true, true},    // 4
-    {14, 1, false, true},   // 5
-    {14, 1, true, true},    // 6
-    {270, 1, false, true},  // 7
-    {8, 1, false, true},    // 8
-    {16, 1, false, true},   // 9
-    {8, 3, false, false},   // 10
-    {0, 1, true, false},    // 11
-    {0, 1, true, false},    // 12
-    {0, 1, true, false},    // 13
-    {0, 1, true, false},    // 14
-    {0, 1, true, false},    // 15
-}};
-
-// Copies `count` bytes (a small, format-bounded number) with the raising read.
-void CopyBytes(TMemoryStream& from, TMemoryStream& to, int count) {
-  if (count <= 0) return;
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(count));
-  from.ReadBuffer(buffer.data(), count);
-  to.WriteBuffer(buffer.data(), count);
-}
-
-std::uint8_t CopyU8(TMemoryStream& from, TMemoryStream& to) {
-  const std::uint8_t b = ReadBufferU8(from);
-  to.WriteBuffer(&b, 1);
-  return b;
-}
-
-std::uint16_t CopyU16(TMemoryStream& from, TMemoryStream& to) {
-  std::uint8_t b[2];
-  from.ReadBuffer(b, 2);
-  to.WriteBuffer(b, 2);
-  return LoadLE16(b);
-}
-
-// Passes over `count` directory entries as reading them one by one would, without the
-// loop: a stream that holds fewer fails where the first missing entry would.
-void PassEntries(TMemoryStream& stream, std::int64_t count) {
-  if (count <= 0) return;
-  const std::int64_t pos = stream.Position();
-  if (pos < 0 || pos >= stream.Size()) throw EReadError();
-  const std::int64_t left = stream.Size() - pos;
-  if (left / EntrySize < count) {
-    stream.SetPosition(stream.Size());
-    throw EReadError();
-  }
-  stream.SetPosition(pos + count * EntrySize);
-}
-}  // namespace
-
-void ReadStringTables(TMemoryStream& stream, std::int32_t count, TStringTables& tables) {
+void ReadTables(TMemoryStream& stream, std::int32_t count, TStringTables* tables) {
   for (std::int32_t t = 0; t < count; ++t) {
     // Tables beyond the three kept are still read, so the stream ends after the last.
-    TStringTable* table = t < static_cast<std::int32_t>(tables.size()) ? &tables[static_cast<std::size_t>(t)] : nullptr;
+    TStringTable* table =
+        tables && t < static_cast<std::int32_t>(tables->size()) ? &(*tables)[static_cast<std::size_t>(t)] : nullptr;
     if (table)
       for (std::size_t s = 0; s < table->size(); ++s) (*table)[s] = {static_cast<std::uint8_t>(s), {}};
     for (std::uint8_t language = ReadBufferU8(stream); language != TableEnd; language = ReadBufferU8(stream)) {
+      if (!table) {
+        while (ReadBufferU8(stream) != 0) {
+        }
+        continue;
+      }
       std::string text;
       for (std::uint8_t b = ReadBufferU8(stream); b != 0; b = ReadBufferU8(stream)) text += static_cast<char>(b);
-      if (!table) continue;
       for (std::size_t s = 0; s < table->size(); ++s)
         if (LanguageCodes[s] == language) (*table)[s].SlotText = text;
     }
+  }
+}
+
+}  // namespace
+
+void ReadStringTables(TMemoryStream& stream, std::int32_t count, TStringTables& tables) {
+  ReadTables(stream, count, &tables);
+}
+
+void SkipStringTables(TMemoryStream& stream, std::int32_t count) { ReadTables(stream, count, nullptr); }
+
+void PassOptionalData(TMemoryStream& stream, int type, std::uint8_t flags, TMemoryStream* copy) {
+  TOptionalData data(stream, copy);
+  switch (type) {
+    case 0: {
+      const std::uint8_t count = data.U8();
+      data.Bytes(count == 0xFF ? 96 : 3 * count);
+      for (int block = 0; block < 4; ++block) {
+        const std::uint8_t length = data.U8();
+        data.Bytes(length == 0xFF ? data.U16() : length);
+      }
+      break;
+    }
+    case 1:
+      if (flags & 0x80)
+        while (data.U8() != 0xFF) {
+        }
+      break;
+    case 2:
+      if (flags & 0x04) data.Bytes(1038);
+      while (data.U16() != 0xFFFF) data.Bytes(7);
+      break;
+    case 7:
+      while (data.U8() != 0xFF) data.Bytes(15);
+      break;
+    default:
+      break;
   }
 }
 
@@ -167,35 +178,6 @@ void TDATObject::ChooseLayout() {
   }
 }
 
-void TDATObject::ReadOptionalData(TMemoryStream& stream) {
-  TMemoryStream& out = *FExtraData;
-  switch (FObjectType) {
-    case 0: {
-      const std::uint8_t count = CopyU8(stream, out);
-      CopyBytes(stream, out, count == 0xFF ? 96 : 3 * count);
-      for (int block = 0; block < 4; ++block) {
-        const std::uint8_t length = CopyU8(stream, out);
-        CopyBytes(stream, out, length == 0xFF ? CopyU16(stream, out) : length);
-      }
-      break;
-    }
-    case 1:
-      if (FixedByte(7) & 0x80)
-        while (CopyU8(stream, out) != 0xFF) {
-        }
-      break;
-    case 2:
-      if (FixedByte(7) & 0x04) CopyBytes(stream, out, 1038);
-      while (CopyU16(stream, out) != 0xFFFF) CopyBytes(stream, out, 7);
-      break;
-    case 7:
-      while (CopyU8(stream, out) != 0xFF) CopyBytes(stream, out, 15);
-      break;
-    default:
-      break;
-  }
-}
-
 void TDATObject::ApplyRowRule(TMemoryStream& stream, int row, std::int64_t directoryStart) {
   const std::uint8_t byte7 = FixedByte(7);
   const std::uint8_t byte8 = FixedByte(8);
@@ -244,6 +226,7 @@ void TDATObject::ApplyRowRule(TMemoryStream& stream, int row, std::int64_t direc
 }
 
 void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
+  FPixelsDrawn = 0;
   stream.SetPosition(start);
   std::uint8_t header[16];
   stream.ReadBuffer(header, 16);
@@ -253,7 +236,7 @@ void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
   std::memcpy(FHeader.Unused2, header + 12, 4);
   FObjectType = FHeader.ObjectFlags;
 
-  const TTypeInfo& info = TypeInfo[static_cast<std::size_t>(FObjectType)];
+  const TObjectLayout& info = ObjectLayouts[static_cast<std::size_t>(FObjectType)];
   FTableCount = info.TableCount;
   FHasGroupEntry = info.HasGroupEntry;
   FHasImages = info.HasImages;
@@ -266,7 +249,7 @@ void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
   ReadStringTables(stream, FTableCount, FStrings);
   if (FHasGroupEntry) stream.ReadBuffer(FGroupEntry.data(), 16);
   FExtraData = std::make_unique<TMemoryStream>();
-  ReadOptionalData(stream);
+  PassOptionalData(stream, FObjectType, FixedByte(OptionalDataFlagsAt), FExtraData.get());
 
   FImageCount = 0;
   FImageDataSize = 0;
@@ -294,7 +277,7 @@ void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
     const std::int64_t first = firstGroup + row * FPerRow2;
     if (first >= MaxEntries) {
       // Nothing more fits the arrays; the rest of the rows is passed over as read.
-      PassEntries(stream, (FRows2 - row) * FPerRow2);
+      PassSpriteEntries(stream, (FRows2 - row) * FPerRow2);
       break;
     }
     for (int j = 0; j < FPerRow2; ++j) ReadEntryInto(stream, first + j);
@@ -304,7 +287,7 @@ void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
   if (FObjectType == 9) {
     const std::int64_t all = std::max(n, 0);
     for (std::int64_t k = 0; k < std::min<std::int64_t>(all, MaxEntries); ++k) ReadEntryInto(stream, k);
-    PassEntries(stream, all - MaxEntries);
+    PassSpriteEntries(stream, all - MaxEntries);
     kept = all;
   } else {
     kept = firstGroup + static_cast<std::int64_t>(FRows2) * FPerRow2;
@@ -319,6 +302,7 @@ void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
       // than a small one.
       DecodeSpriteClipped(FEntries[static_cast<std::size_t>(k)], stream, imageDataStart, bitmap, MaxImageWidth,
                           MaxImageHeight);
+      FPixelsDrawn += static_cast<std::int64_t>(bitmap.Width()) * bitmap.Height();
       if (!havePixels) continue;
       // Only the top-left part that the pixel store holds is kept.
       const int rows = std::min(bitmap.Height(), static_cast<int>(MaxImageHeight));

@@ -24,6 +24,50 @@ extern const std::array<std::uint8_t, 16> LanguageCodes;
 
 // Reads `count` consecutive string tables into tables 0 to count - 1.
 void ReadStringTables(TMemoryStream& stream, std::int32_t count, TStringTables& tables);
+// Reads `count` consecutive string tables and keeps nothing.
+void SkipStringTables(TMemoryStream& stream, std::int32_t count);
+
+// What an object holds after its header, in this order: the fixed data, the string
+// tables, the group entry, the optional data (PassOptionalData) and the image section.
+struct TObjectLayout {
+  int FixedSize;
+  int TableCount;
+  bool HasGroupEntry;
+  bool HasImages;
+};
+
+constexpr int ObjectHeaderSize = 16;
+constexpr int GroupEntrySize = 16;
+
+// By object type 0 to 15. The files do not give the fixed-data sizes of types 7 and
+// 10; the reader and the preview both take 270 and 8.
+inline constexpr std::array<TObjectLayout, 16> ObjectLayouts = {{
+    {450, 3, false, true},  // 0
+    {28, 1, true, true},    // 1
+    {26, 1, true, true},    // 2
+    {14, 1, true, true},    // 3
+    {12, 1, true, true},    // 4
+    {14, 1, false, true},   // 5
+    {14, 1, true, true},    // 6
+    {270, 1, false, true},  // 7
+    {8, 1, false, true},    // 8
+    {16, 1, false, true},   // 9
+    {8, 3, false, false},   // 10
+    {0, 1, true, false},    // 11
+    {0, 1, true, false},    // 12
+    {0, 1, true, false},    // 13
+    {0, 1, true, false},    // 14
+    {0, 1, true, false},    // 15
+}};
+
+// The byte of the fixed data whose bits decide the optional data of types 1 and 2.
+constexpr std::size_t OptionalDataFlagsAt = 7;
+
+// Passes over the optional data of an object of `type` (flags: its fixed-data byte
+// OptionalDataFlagsAt), with the stream just after the group entry. With `copy` every
+// byte is read with the raising read and written there; without, runs of a length the
+// data give are skipped by moving the position, unread.
+void PassOptionalData(TMemoryStream& stream, int type, std::uint8_t flags, TMemoryStream* copy);
 
 class TDATObject {
  public:
@@ -58,12 +102,14 @@ class TDATObject {
   std::array<TSpriteEntry, MaxEntries> FEntries = {};
   // Image k, row r, column c at [(k * MaxImageHeight + r) * MaxImageWidth + c].
   std::vector<std::uint8_t> FPixels;
+  // The pixels the last ReadObject drew, all images together: what its pictures cost,
+  // however large the entries claim them to be.
+  std::int64_t FPixelsDrawn = 0;
 
  private:
   std::uint8_t FixedByte(std::size_t index) const;
   // Reads one directory entry; keeps it when index falls inside FEntries.
   void ReadEntryInto(TMemoryStream& stream, std::int64_t index);
   void ChooseLayout();
-  void ReadOptionalData(TMemoryStream& stream);
   void ApplyRowRule(TMemoryStream& stream, int row, std::int64_t directoryStart);
 };

@@ -148,7 +148,7 @@ std::int64_t DecodeBatch(const std::uint8_t* src, std::int64_t size, std::int64_
 std::int64_t DecodeRuns(const std::uint8_t* src, std::int64_t size, std::int64_t pos, std::int64_t bound,
                         TOutput& out, std::size_t stopAt = kNoStop) {
   const std::int64_t first = pos;
-  const bool wide = HaveWideDecoding();
+  const bool wide = DecoderPath() == TDecoderPath::Wide;
   // Runs whose control byte lies below this read whole blocks within the source: a
   // literal run's last block ends at most 129 bytes past its control byte.
   const std::int64_t fastBound = std::min(bound, size - 130);
@@ -289,7 +289,7 @@ std::size_t ExpandCodes(const std::uint8_t* code, std::size_t size, TOutput& out
   };
   // The wide path takes over once the output holds 64 bytes; until then the codes go in
   // batches of 64 bytes (a code gives at least one byte).
-  bool wide = HaveWideDecoding();
+  bool wide = DecoderPath() == TDecoderPath::Wide;
   // Below the last code every 0xFF code has its byte.
   while (k + 1 < size) {
     if (wide && out.At() >= 64) {

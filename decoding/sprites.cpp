@@ -17,6 +17,17 @@ TSpriteEntry ReadSpriteEntry(TMemoryStream& stream) {
   return e;
 }
 
+void PassSpriteEntries(TMemoryStream& stream, std::int64_t count) {
+  if (count <= 0) return;
+  const std::int64_t pos = stream.Position();
+  if (pos < 0 || pos >= stream.Size()) throw EReadError();
+  if ((stream.Size() - pos) / SpriteEntrySize < count) {
+    stream.SetPosition(stream.Size());
+    throw EReadError();
+  }
+  stream.SetPosition(pos + count * SpriteEntrySize);
+}
+
 namespace {
 constexpr int MaxRunPixels = 127;
 

@@ -18,8 +18,13 @@ struct TSpriteEntry {
   std::uint16_t Reserved = 0;
 };
 
+constexpr std::int64_t SpriteEntrySize = 16;
+
 // Reads one 16-byte entry with the raising read.
 TSpriteEntry ReadSpriteEntry(TMemoryStream& stream);
+// Passes over `count` entries as reading them one by one would, without a loop over a
+// hostile count: a stream that holds fewer fails where the first missing entry would.
+void PassSpriteEntries(TMemoryStream& stream, std::int64_t count);
 // Draws the image into the bitmap, resized to the entry's width and height; the entry's
 // DataOffset counts from baseOffset.
 void DecodeSprite(const TSpriteEntry& entry, TMemoryStream& stream, std::int32_t baseOffset, TBitmap& bitmap);

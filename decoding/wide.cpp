@@ -1,5 +1,39 @@
 #include "decoding/wide.h"
 
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The path in force, or -1 until it is chosen.
+std::atomic<int> chosenPath{-1};
+
+TDecoderPath PathFromEnvironment() {
+  const char* asked = std::getenv("RIDESCOPE_DECODER");
+  if (asked && std::strcmp(asked, "portable") == 0) return TDecoderPath::Portable;
+  return HaveWideDecoding() ? TDecoderPath::Wide : TDecoderPath::Portable;
+}
+
+}  // namespace
+
+TDecoderPath DecoderPath() {
+  int path = chosenPath.load(std::memory_order_relaxed);
+  if (path < 0) {
+    path = static_cast<int>(PathFromEnvironment());
+    chosenPath.store(path, std::memory_order_relaxed);
+  }
+  return static_cast<TDecoderPath>(path);
+}
+
+TDecoderPath ForceDecoderPath(TDecoderPath path) {
+  if (path == TDecoderPath::Wide && !HaveWideDecoding()) path = TDecoderPath::Portable;
+  chosenPath.store(static_cast<int>(path), std::memory_order_relaxed);
+  return path;
+}
+
+void ResetDecoderPath() { chosenPath.store(-1, std::memory_order_relaxed); }
+
 // Back-reference codes: every code's output depends on the 32 bytes before it, so
 // expanding code by code waits on the previous store at every step. Here the last 64
 // bytes of output stay in a register, and each code is a byte permutation of them (with
@@ -9,7 +43,8 @@
 // a time, into code bytes and literal bytes, so the loop over codes never looks for where
 // one begins.
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// RIDESCOPE_NO_WIDE (the build option RIDESCOPE_WIDE off) leaves the wide paths out.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(RIDESCOPE_NO_WIDE)
 
 #include <immintrin.h>
 
@@ -19,7 +54,6 @@
 #endif
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -236,8 +270,29 @@ std::size_t ExpandCodesWide(const std::uint8_t* code, std::size_t k, std::size_t
 
 #else
 
+// Without the wide paths DecoderPath() is always the portable one, so these are never
+// called; they exist so that every build links, and give what their contracts say.
+
 bool HaveWideDecoding() { return false; }
 
+std::int64_t DecodeRunsWide(const std::uint8_t* src, std::int64_t pos, std::int64_t bound, std::size_t runs,
+                            std::uint8_t* base, std::size_t& at) {
+  for (std::size_t run = 0; run < runs && pos < bound; ++run) {
+    const auto c = static_cast<std::int8_t>(src[pos]);
+    if (c >= 0) {
+      std::memcpy(base + at, src + pos + 1, static_cast<std::size_t>(c) + 1);
+      at += static_cast<std::size_t>(c) + 1;
+      pos += c + 2;
+    } else {
+      std::memset(base + at, src[pos + 1], static_cast<std::size_t>(1 - c));
+      at += static_cast<std::size_t>(1 - c);
+      pos += 2;
+    }
+  }
+  return pos;
+}
+
+// Expands nothing: the caller goes on with the portable loop from `k`.
 std::size_t ExpandCodesWide(const std::uint8_t*, std::size_t k, std::size_t, std::uint8_t*, std::size_t&) {
   return k;
 }

@@ -1,12 +1,26 @@
 #pragma once
-// The decoders' paths for x86-64 processors with AVX-512 (VBMI and VBMI2): each gives
-// exactly what the portable path in rle.cpp gives.
+// The decoders' paths for x86-64 processors with AVX-512 (VBMI and VBMI2), each giving
+// exactly what the portable path in rle.cpp gives, and the choice between the two at run
+// time. A build without them (another processor or compiler, or RIDESCOPE_WIDE off) has
+// portable stand-ins of the entry points, so that every build links.
 
 #include <cstddef>
 #include <cstdint>
 
-// Whether the wide paths can run on this processor.
+// Whether this build has the wide paths and this processor can run them.
 bool HaveWideDecoding();
+
+enum class TDecoderPath : std::uint8_t { Portable, Wide };
+
+// The path the decoders take: the wide one where HaveWideDecoding(), unless the
+// environment variable RIDESCOPE_DECODER is "portable" (read when first needed) or
+// ForceDecoderPath chose otherwise.
+TDecoderPath DecoderPath();
+// Makes the decoders take `path` from now on; where the wide paths cannot run, the
+// portable one stays. Returns the path now in force.
+TDecoderPath ForceDecoderPath(TDecoderPath path);
+// Back to the choice of the environment and the processor, read again.
+void ResetDecoderPath();
 
 // Decodes up to `runs` run-length runs from `pos` while a control byte lies below
 // `bound`, writing at base[at] onward; returns where the last run ended. The source

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "decoding/objfiles.h"
 #include "decoding/rle.h"
 #include "platform/streams.h"
 #include "tests/encoders.h"
@@ -124,21 +125,19 @@ Bytes Entry(std::int32_t offset, int w, int h, int x, int y, int flags) {
 // One object of the sequel as slot 2 holds it, header included: fixed data of its
 // type's size, the string tables, group entry, optional data and a small image section.
 Bytes ObjectBody(unsigned type, unsigned k) {
-  static const int fixedSize[16] = {450, 28, 26, 14, 12, 14, 14, 285, 8, 16, 24, 0, 0, 0, 0, 0};
-  const int tables = (type == 0 || type == 10) ? 3 : 1;
-  const bool group = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type >= 11;
-  Bytes b = Cat({ObjectHeader(type, k), Bytes(static_cast<std::size_t>(fixedSize[type]), 0)});
-  for (int t = 0; t < tables; ++t) {
+  const TObjectLayout& layout = ObjectLayouts[type];
+  Bytes b = Cat({ObjectHeader(type, k), Bytes(static_cast<std::size_t>(layout.FixedSize), 0)});
+  for (int t = 0; t < layout.TableCount; ++t) {
     const std::string text = "Seed object " + std::to_string(type);
     b.push_back(0);
     b.insert(b.end(), text.begin(), text.end());
     b.insert(b.end(), {0, 2, 'x', 0, 0xFF});
   }
-  if (group) b = Cat({b, Bytes(16, 0x11)});
+  if (layout.HasGroupEntry) b = Cat({b, Bytes(GroupEntrySize, 0x11)});
   if (type == 0) b = Cat({b, {1, 1, 2, 3, 0, 2, 9, 9, 0, 0xFF, 1, 0, 7}});
   if (type == 2) b = Cat({b, LE16(5), Bytes(7, 1), LE16(0xFFFF)});
   if (type == 7) b = Cat({b, {3}, Bytes(15, 2), {0xFF}});
-  if (type <= 9) {
+  if (layout.HasImages) {
     const Bytes pixels = {10, 20, 30, 40};
     b = Cat({b, LE32(1), LE32(static_cast<std::uint32_t>(pixels.size())), Entry(0, 2, 2, 0, 0, 1), pixels});
   }

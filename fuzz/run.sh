@@ -3,9 +3,13 @@
 #   fuzz/run.sh <seconds-per-target> [parallel runs, default 4] [target...]
 # Fails on any crash, sanitizer report, leak, over-allocation or hang. The corpora grow in
 # build-fuzz/corpus/<target> and are kept between runs; findings go to
-# build-fuzz/artifacts/<target>/, each run's output to build-fuzz/logs/<target>.log.
-# RIDESCOPE_TESTDATA names the real game files that seed the corpora (default
-# ../shared/testdata); FUZZ_MAX_LEN bounds the input length (default 16384).
+# build-fuzz/artifacts/<target>/ (copy a fixed finding into fuzz/corpus/<target>/, which
+# every run reads and the normal build replays as a test), each run's output to
+# build-fuzz/logs/<target>.log.
+# The real game files of tests/data seed the corpora, and those of the folder that
+# RIDESCOPE_TESTDATA names (default ../shared/testdata) when it is there;
+# FUZZ_MAX_LEN bounds the input length (default 16384);
+# RIDESCOPE_WERROR=ON makes every warning an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,11 +28,16 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
 bash scripts/setup.sh
-cmake -S . -B "$dir" -G Ninja -DRIDESCOPE_FUZZ=ON >/dev/null
+cmake -S . -B "$dir" -G Ninja -DRIDESCOPE_FUZZ=ON -DRIDESCOPE_WERROR="${RIDESCOPE_WERROR:-OFF}" >/dev/null
 cmake --build "$dir" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
 rm -rf "$dir/seeds"
-"$dir/fuzz/ridescope_fuzz_seeds" "$testdata" "$dir/seeds"
+"$dir/fuzz/ridescope_fuzz_seeds" "$root/tests/data" "$dir/seeds"
+if [ -d "$testdata" ]; then
+  "$dir/fuzz/ridescope_fuzz_seeds" "$testdata" "$dir/seeds"
+else
+  echo "fuzz: no folder $testdata; seeds from tests/data and built inputs only"
+fi
 
 # A smaller quarantine than the default 256 MB keeps freed pictures from counting
 # against the RSS limit.
@@ -41,7 +50,8 @@ run_one() {
   local rc=0
   "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=256 -malloc_limit_mb=256 \
     -max_len="$max_len" -dict="$root/fuzz/ridescope.dict" -print_final_stats=1 \
-    -artifact_prefix="$dir/artifacts/$t/" "$dir/corpus/$t" "$dir/seeds/$t" >"$dir/logs/$t.log" 2>&1 || rc=$?
+    -artifact_prefix="$dir/artifacts/$t/" "$dir/corpus/$t" "$dir/seeds/$t" "$root/fuzz/corpus/$t" \
+    >"$dir/logs/$t.log" 2>&1 || rc=$?
   echo "$rc" >"$dir/logs/$t.rc"
 }
 

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
+
+#include "platform/utf8.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -14,10 +17,219 @@
 namespace fs = std::filesystem;
 
 namespace {
+
 ERegistryException InvalidType(const std::string& name) {
   return ERegistryException("Invalid data type for '" + name + "'");
 }
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The escaped text from `pos` up to the unescaped `end`, which it steps over. Wine
+// writes characters beyond ASCII as \x and up to four hex digits (UTF-16 code units),
+// control characters as C or octal escapes, and a backslash before '\' and the
+// delimiters. False when `end` never comes.
+bool Unescape(std::string_view line, std::size_t& pos, char end, std::u16string& out) {
+  out.clear();
+  while (pos < line.size()) {
+    const char c = line[pos];
+    if (c == end) {
+      ++pos;
+      return true;
+    }
+    if (c != '\\' && static_cast<unsigned char>(c) < 0x80) {
+      out += static_cast<char16_t>(c);
+      ++pos;
+      continue;
+    }
+    if (c != '\\') {
+      // Wine writes only ASCII; a hand-edited file may hold UTF-8.
+      std::size_t n = pos + 1;
+      while (n < line.size() && (static_cast<unsigned char>(line[n]) & 0xC0) == 0x80) ++n;
+      out += Utf16FromUtf8(line.substr(pos, n - pos));
+      pos = n;
+      continue;
+    }
+    if (++pos >= line.size()) return false;
+    const char e = line[pos++];
+    switch (e) {
+      case 'a': out += u'\a'; break;
+      case 'b': out += u'\b'; break;
+      case 'e': out += char16_t(0x1B); break;
+      case 'f': out += u'\f'; break;
+      case 'n': out += u'\n'; break;
+      case 'r': out += u'\r'; break;
+      case 't': out += u'\t'; break;
+      case 'v': out += u'\v'; break;
+      case 'x': {
+        unsigned v = 0;
+        for (int digits = 0; digits < 4 && pos < line.size() && HexDigit(line[pos]) >= 0; ++digits)
+          v = v * 16 + static_cast<unsigned>(HexDigit(line[pos++]));
+        out += static_cast<char16_t>(v);
+        break;
+      }
+      case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+        unsigned v = static_cast<unsigned>(e - '0');
+        for (int digits = 1; digits < 3 && pos < line.size() && line[pos] >= '0' && line[pos] <= '7'; ++digits)
+          v = v * 8 + static_cast<unsigned>(line[pos++] - '0');
+        out += static_cast<char16_t>(v);
+        break;
+      }
+      default: out += static_cast<char16_t>(static_cast<unsigned char>(e)); break;
+    }
+  }
+  return false;
+}
+
+// Comma-separated hex bytes ("01,ff,..."); false at anything else.
+bool ParseHexBytes(std::string_view s, std::vector<std::uint8_t>& out) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  while (i < s.size()) {
+    if (i + 1 >= s.size() || HexDigit(s[i]) < 0 || HexDigit(s[i + 1]) < 0) return false;
+    out.push_back(static_cast<std::uint8_t>(HexDigit(s[i]) * 16 + HexDigit(s[i + 1])));
+    i += 2;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i < s.size() && s[i++] != ',') return false;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  }
+  return true;
+}
+
+// The text of a string type written as hex: UTF-16LE units up to the first NUL.
+std::string TextOfHex(const std::vector<std::uint8_t>& bytes) {
+  std::u16string units;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto u = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    if (u == 0) break;
+    units += u;
+  }
+  return Utf8FromUtf16(units);
+}
+
+// The data after "name=": a quoted string, str(N):"...", dword:XXXXXXXX, hex:... or
+// hex(N):...; false for anything else.
+bool ParseData(std::string_view data, TRegFileValue& v) {
+  std::u16string text;
+  std::size_t pos = 0;
+  if (data.substr(0, 1) == "\"") {
+    v.Type = 1;
+    pos = 1;
+  } else if (data.substr(0, 4) == "str(" || data.substr(0, 4) == "hex(") {
+    const auto close = data.find("):", 4);
+    if (close == std::string_view::npos || close == 4 || close > 12) return false;
+    std::uint32_t type = 0;
+    for (std::size_t i = 4; i < close; ++i) {
+      const int d = HexDigit(data[i]);
+      if (d < 0) return false;
+      type = type * 16 + static_cast<std::uint32_t>(d);
+    }
+    v.Type = type;
+    if (data[0] == 'h') {
+      if (!ParseHexBytes(data.substr(close + 2), v.Data)) return false;
+      if (v.IsString()) {
+        v.Text = TextOfHex(v.Data);
+        v.Data.clear();
+      }
+      return true;
+    }
+    if (data.substr(close + 2, 1) != "\"") return false;
+    pos = close + 3;
+  } else if (data.substr(0, 4) == "hex:") {
+    v.Type = 3;
+    return ParseHexBytes(data.substr(4), v.Data);
+  } else if (data.substr(0, 6) == "dword:") {
+    const std::string_view digits = data.substr(6);
+    if (digits.empty() || digits.size() > 8) return false;
+    std::uint32_t d = 0;
+    for (char c : digits) {
+      if (HexDigit(c) < 0) return false;
+      d = d * 16 + static_cast<std::uint32_t>(HexDigit(c));
+    }
+    v.Type = 4;
+    for (int i = 0; i < 4; ++i) v.Data.push_back(static_cast<std::uint8_t>(d >> (8 * i)));
+    return true;
+  } else {
+    return false;
+  }
+  if (!Unescape(data, pos, '"', text)) return false;
+  if (v.IsString()) {
+    v.Text = Utf8FromUtf16(text);
+  } else {
+    // A multi-string or other type written as text: its UTF-16LE bytes with the NUL.
+    text += u'\0';
+    for (char16_t u : text) {
+      v.Data.push_back(static_cast<std::uint8_t>(u & 0xFF));
+      v.Data.push_back(static_cast<std::uint8_t>(u >> 8));
+    }
+  }
+  return true;
+}
+
+// The key path as the hive's maps hold it: lower case, no leading backslash.
+std::string KeyOf(std::string_view path) {
+  while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+  return Lower(path);
+}
+
 }  // namespace
+
+TRegFileHive ParseRegistryFile(std::string_view text) {
+  TRegFileHive hive;
+  TRegFileKey* current = nullptr;
+  std::size_t at = 0;
+  std::string line;
+  while (at < text.size()) {
+    // One logical line: a line ending in a backslash goes on after the next one's
+    // leading blanks (long hex data).
+    line.clear();
+    for (;;) {
+      std::size_t nl = text.find('\n', at);
+      if (nl == std::string_view::npos) nl = text.size();
+      std::string_view part = text.substr(at, nl - at);
+      at = nl + 1;
+      if (!part.empty() && part.back() == '\r') part.remove_suffix(1);
+      if (!line.empty()) {
+        while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
+      }
+      line += part;
+      if (line.empty() || line.back() != '\\' || at >= text.size()) break;
+      line.pop_back();
+    }
+    if (line.empty()) continue;
+    std::u16string name;
+    std::size_t pos = 1;
+    if (line[0] == '[') {
+      current = Unescape(line, pos, ']', name) ? &hive[KeyOf(Utf8FromUtf16(name))] : nullptr;
+      continue;
+    }
+    if (!current) continue;
+    if (line[0] == '@') {
+      name.clear();
+    } else if (line[0] != '"' || !Unescape(line, pos, '"', name)) {
+      continue;
+    }
+    if (pos >= line.size() || line[pos] != '=') continue;
+    TRegFileValue value;
+    if (ParseData(std::string_view(line).substr(pos + 1), value)) (*current)[Lower(Utf8FromUtf16(name))] = std::move(value);
+  }
+  return hive;
+}
+
+const TRegFileKey* FindRegFileKey(const TRegFileHive& hive, std::string_view path) {
+  const auto it = hive.find(KeyOf(path));
+  return it == hive.end() ? nullptr : &it->second;
+}
 
 #ifdef _WIN32
 
@@ -28,10 +240,17 @@ struct TRegistry::Impl {
 TRegistry::TRegistry() : impl_(std::make_unique<Impl>()) {}
 TRegistry::~TRegistry() { CloseKey(); }
 
+namespace {
+std::wstring Wide(const std::string& utf8) {
+  const std::u16string units = Utf16FromUtf8(utf8);
+  return std::wstring(units.begin(), units.end());
+}
+}  // namespace
+
 bool TRegistry::OpenKey(const std::string& key) {
   CloseKey();
   HKEY h = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &h) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(key).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &h) != ERROR_SUCCESS)
     return false;
   impl_->key = h;
   return true;
@@ -39,17 +258,23 @@ bool TRegistry::OpenKey(const std::string& key) {
 
 std::string TRegistry::ReadString(const std::string& name) {
   if (!impl_->key) return {};
+  const std::wstring wideName = Wide(name);
   DWORD type = 0, size = 0;
-  if (RegQueryValueExA(impl_->key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
+  LSTATUS status = RegQueryValueExW(impl_->key, wideName.c_str(), nullptr, &type, nullptr, &size);
+  if (status != ERROR_SUCCESS) return {};
   if (type != REG_SZ && type != REG_EXPAND_SZ) throw InvalidType(name);
-  std::string value(size, '\0');
-  if (size > 0 &&
-      RegQueryValueExA(impl_->key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) !=
-          ERROR_SUCCESS)
-    return {};
-  value.resize(size);
-  while (!value.empty() && value.back() == '\0') value.pop_back();
-  return value;
+  // The value may grow between the two calls; ask again with the size it reports.
+  std::vector<BYTE> bytes;
+  do {
+    bytes.resize(size);
+    status = RegQueryValueExW(impl_->key, wideName.c_str(), nullptr, &type, bytes.data(), &size);
+  } while (status == ERROR_MORE_DATA);
+  if (status != ERROR_SUCCESS) return {};
+  if (type != REG_SZ && type != REG_EXPAND_SZ) throw InvalidType(name);
+  std::u16string units;
+  for (DWORD i = 0; i + 1 < size; i += 2) units += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+  while (!units.empty() && units.back() == u'\0') units.pop_back();
+  return Utf8FromUtf16(units);
 }
 
 void TRegistry::CloseKey() {
@@ -71,106 +296,12 @@ fs::path WinePrefix() {
   return {};
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// One value as the registry file stores it: its type tag and its raw text.
-struct RegValue {
-  bool isString = false;
-  std::string text;
-};
-
-// Undoes the escapes of a quoted string; `pos` is just after the opening quote.
-std::string Unquote(const std::string& line, std::size_t pos) {
-  std::string out;
-  while (pos < line.size() && line[pos] != '"') {
-    char c = line[pos++];
-    if (c != '\\' || pos >= line.size()) {
-      out += c;
-      continue;
-    }
-    char e = line[pos++];
-    switch (e) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case '0': out += '\0'; break;
-      case 'x': {
-        unsigned v = 0;
-        int digits = 0;
-        while (pos < line.size() && digits < 4 && std::isxdigit(static_cast<unsigned char>(line[pos]))) {
-          v = v * 16 + static_cast<unsigned>(std::stoi(std::string(1, line[pos]), nullptr, 16));
-          ++pos;
-          ++digits;
-        }
-        out += v < 256 ? static_cast<char>(v) : '?';
-        break;
-      }
-      default: out += e; break;
-    }
-  }
-  return out;
-}
-
-// Keys of the machine hive, lower-cased, each with its values by lower-cased name.
-using Hive = std::map<std::string, std::map<std::string, RegValue>>;
-
-Hive LoadHive(const fs::path& file) {
-  Hive hive;
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  std::map<std::string, RegValue>* current = nullptr;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (line[0] == '[') {
-      const auto close = line.find(']');
-      std::string key = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-      std::string plain;  // "\\" in the file stands for one backslash
-      for (std::size_t i = 0; i < key.size(); ++i) {
-        if (key[i] == '\\' && i + 1 < key.size() && key[i + 1] == '\\') ++i;
-        plain += key[i];
-      }
-      current = &hive[Lower(plain)];
-      continue;
-    }
-    if (!current || line[0] != '"') continue;
-    // "name"=value
-    std::string name;
-    std::size_t i = 1;
-    while (i < line.size() && line[i] != '"') {
-      if (line[i] == '\\' && i + 1 < line.size()) ++i;
-      name += line[i++];
-    }
-    i += 1;
-    if (i >= line.size() || line[i] != '=') continue;
-    ++i;
-    RegValue v;
-    if (line.compare(i, 1, "\"") == 0) {
-      v.isString = true;
-      v.text = Unquote(line, i + 1);
-    } else if (line.compare(i, 8, "str(2):\"") == 0) {
-      v.isString = true;
-      v.text = Unquote(line, i + 8);
-    } else {
-      v.text = line.substr(i);
-    }
-    (*current)[Lower(name)] = v;
-    // Continued hex lines end in a backslash; the parts are never strings.
-    while (!line.empty() && line.back() == '\\' && std::getline(in, line)) {
-    }
-  }
-  return hive;
-}
-
 }  // namespace
 
 struct TRegistry::Impl {
-  Hive hive;
+  TRegFileHive hive;
   bool loaded = false;
-  std::map<std::string, RegValue>* key = nullptr;
+  const TRegFileKey* key = nullptr;
 };
 
 TRegistry::TRegistry() : impl_(std::make_unique<Impl>()) {}
@@ -180,26 +311,26 @@ bool TRegistry::OpenKey(const std::string& key) {
   CloseKey();
   if (!impl_->loaded) {
     const fs::path prefix = WinePrefix();
-    if (!prefix.empty()) impl_->hive = LoadHive(prefix / "system.reg");
+    if (!prefix.empty()) {
+      std::ifstream in(prefix / "system.reg", std::ios::binary);
+      impl_->hive = ParseRegistryFile(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
     impl_->loaded = true;
   }
-  std::string k = Lower(key);
-  while (!k.empty() && k.front() == '\\') k.erase(k.begin());
-  auto it = impl_->hive.find(k);
-  // A 64-bit prefix keeps 32-bit programs' keys below Wow6432Node.
-  if (it == impl_->hive.end() && k.rfind("software\\", 0) == 0)
-    it = impl_->hive.find("software\\wow6432node\\" + k.substr(9));
-  if (it == impl_->hive.end()) return false;
-  impl_->key = &it->second;
-  return true;
+  // The game's installers are 32-bit: a 64-bit prefix keeps their keys below
+  // Wow6432Node, where the native 32-bit view looks first.
+  const std::string k = KeyOf(key);
+  if (k.rfind("software\\", 0) == 0) impl_->key = FindRegFileKey(impl_->hive, "software\\wow6432node\\" + k.substr(9));
+  if (!impl_->key) impl_->key = FindRegFileKey(impl_->hive, k);
+  return impl_->key != nullptr;
 }
 
 std::string TRegistry::ReadString(const std::string& name) {
   if (!impl_->key) return {};
   auto it = impl_->key->find(Lower(name));
   if (it == impl_->key->end()) return {};
-  if (!it->second.isString) throw InvalidType(name);
-  return it->second.text;
+  if (!it->second.IsString()) throw InvalidType(name);
+  return it->second.Text;
 }
 
 void TRegistry::CloseKey() { impl_->key = nullptr; }

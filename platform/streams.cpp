@@ -6,6 +6,8 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/utf8.h"
+
 TMemoryStream::TMemoryStream(const std::vector<std::uint8_t>& bytes) {
   data_.resize(bytes.size());
   if (!bytes.empty()) std::memcpy(data_.data(), bytes.data(), bytes.size());
@@ -61,8 +63,7 @@ void TMemoryStream::Reserve(std::int64_t bytes) {
 }
 
 void TMemoryStream::LoadFromFile(const std::string& path) {
-  // Paths are UTF-8 throughout the program.
-  const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+  const std::filesystem::path file = PathFromUtf8(path);
   // A folder opens as a stream on some systems but is no file.
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw EFOpenError(path);
@@ -111,6 +112,18 @@ std::uint32_t RaisingLE(TMemoryStream& s) {
 std::uint8_t ReadU8(TMemoryStream& s) { return static_cast<std::uint8_t>(ShortLE<1>(s)); }
 std::uint16_t ReadU16(TMemoryStream& s) { return static_cast<std::uint16_t>(ShortLE<2>(s)); }
 std::uint32_t ReadU32(TMemoryStream& s) { return ShortLE<4>(s); }
+std::uint8_t ReadU8At(TMemoryStream& s, std::int64_t offset) {
+  s.SetPosition(offset);
+  return ReadU8(s);
+}
+std::uint16_t ReadU16At(TMemoryStream& s, std::int64_t offset) {
+  s.SetPosition(offset);
+  return ReadU16(s);
+}
+std::int32_t ReadS32At(TMemoryStream& s, std::int64_t offset) {
+  s.SetPosition(offset);
+  return ReadS32(s);
+}
 std::uint8_t ReadBufferU8(TMemoryStream& s) { return static_cast<std::uint8_t>(RaisingLE<1>(s)); }
 std::uint16_t ReadBufferU16(TMemoryStream& s) { return static_cast<std::uint16_t>(RaisingLE<2>(s)); }
 std::uint32_t ReadBufferU32(TMemoryStream& s) { return RaisingLE<4>(s); }

@@ -1,7 +1,9 @@
 #include "platform/sysutils.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 
 char DecimalSeparator = '.';
 
@@ -19,15 +21,21 @@ std::string IntToHex(std::uint64_t v, int digits) {
 }
 
 std::string FloatToStrFixed(double value, int precision, int digits) {
-  char buf[64];
+  // std::to_chars never looks at the C library's locale, which need not agree with the
+  // separator the program took at start-up.
+  char buf[400];
+  std::to_chars_result r;
   if (std::isfinite(value) && std::fabs(value) < std::pow(10.0, precision)) {
-    std::snprintf(buf, sizeof buf, "%.*f", digits, value);
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::clamp(digits, 0, 40));
   } else {
-    std::snprintf(buf, sizeof buf, "%.*E", precision > 0 ? precision - 1 : 0, value);
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                      std::clamp(precision - 1, 0, 40));
   }
-  std::string s(buf);
-  for (char& c : s)
+  std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
+  for (char& c : s) {
     if (c == '.') c = DecimalSeparator;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');  // 1.5E+07, INF, NAN
+  }
   return s;
 }
 
@@ -39,7 +47,12 @@ std::string UpperCase(std::string_view s) {
 }
 
 std::string ExtractFileName(std::string_view path) {
+  // Only where they separate: on a system without drives ':' and '\' are name characters.
+#ifdef _WIN32
   const auto cut = path.find_last_of("/\\:");
+#else
+  const auto cut = path.rfind('/');
+#endif
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 

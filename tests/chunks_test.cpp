@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "decoding/rle.h"
@@ -286,7 +287,10 @@ Bytes ScenarioOfCodes(const Bytes& codes) { return Concat({Chunk(2, EncodeLitera
 
 }  // namespace
 
-TEST(SplitChunks, LongBackReferenceCodesMatchCodeByCodeExpansion) {
+class BackReferencePaths : public DecoderPathTest {};
+INSTANTIATE_DECODER_PATHS(BackReferencePaths);
+
+TEST_P(BackReferencePaths, LongBackReferenceCodesMatchCodeByCodeExpansion) {
   // Several blocks of codes of every kind, into a slot that already holds a chunk.
   const Bytes codes = RandomCodes(5, 300000);
   const Bytes first = {1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -298,7 +302,7 @@ TEST(SplitChunks, LongBackReferenceCodesMatchCodeByCodeExpansion) {
   EXPECT_EQ(BytesOf(slots[6]), ExpandCodeByCode(first, codes));
 }
 
-TEST(SplitChunks, RunsOfFFCodesMatchCodeByCodeExpansion) {
+TEST_P(BackReferencePaths, RunsOfFFCodesMatchCodeByCodeExpansion) {
   // Literal codes of 0xFF side by side, in runs of every length and across any boundary.
   for (const unsigned ffPercent : {50u, 90u}) {
     const Bytes codes = RandomCodes(ffPercent, 200000, ffPercent);
@@ -309,7 +313,7 @@ TEST(SplitChunks, RunsOfFFCodesMatchCodeByCodeExpansion) {
   }
 }
 
-TEST(SplitChunks, RunsOfOneCodeMatchCodeByCodeExpansion) {
+TEST_P(BackReferencePaths, RunsOfOneCodeMatchCodeByCodeExpansion) {
   // Every code byte repeated, as the run-length stage repeats one, in runs of 8 to 40.
   std::mt19937 random(11);
   Bytes codes;
@@ -325,7 +329,7 @@ TEST(SplitChunks, RunsOfOneCodeMatchCodeByCodeExpansion) {
   EXPECT_TRUE(BytesOf(slots[0]) == ExpandCodeByCode({}, codes));
 }
 
-TEST(SplitChunks, LiteralCodeSplitByTheEndOfACodeBlock) {
+TEST_P(BackReferencePaths, LiteralCodeSplitByTheEndOfACodeBlock) {
   // The 0xFF code is the 65536th byte of the codes, its byte the first of the next block.
   const Bytes codes = Concat({Bytes(65535, 0x00), {0xFF, 0x41, 0xEA, 0xFF, 0xFF}, Bytes(70000, 0x3B)});
   TMemoryStream file = StreamOf(ScenarioOfCodes(codes));
@@ -334,7 +338,7 @@ TEST(SplitChunks, LiteralCodeSplitByTheEndOfACodeBlock) {
   EXPECT_EQ(BytesOf(slots[0]), ExpandCodeByCode({}, codes));
 }
 
-TEST(SplitChunks, LiteralCodeLastAtTheEndOfACodeBlockRaises) {
+TEST_P(BackReferencePaths, LiteralCodeLastAtTheEndOfACodeBlockRaises) {
   // The lone 0xFF ends the first block and the codes: everything before it is expanded.
   const Bytes before = Concat({LiteralCodes({7, 8}), Bytes(65533, 0xF9)});
   TMemoryStream file = StreamOf(ScenarioOfCodes(Concat({before, {0xFF}})));
@@ -656,6 +660,7 @@ class RealParkTest : public ::testing::TestWithParam<RealParkCase> {};
 
 TEST_P(RealParkTest, SlotSizes) {
   const RealParkCase& c = GetParam();
+  SKIP_WITHOUT_TEST_DATA(c.file);
   TMemoryStream source;
   source.LoadFromFile(TestData(c.file));
   TChunkStreams slots;
@@ -695,6 +700,7 @@ class RealObjectTest : public ::testing::TestWithParam<RealObjectCase> {};
 
 TEST_P(RealObjectTest, DecodedSizeAndHeader) {
   const RealObjectCase& c = GetParam();
+  SKIP_WITHOUT_TEST_DATA(c.file);
   TMemoryStream file;
   file.LoadFromFile(TestData(c.file));
   const Bytes original = BytesOf(file);
@@ -712,6 +718,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RealObjectTest,
                          [](const auto& info) { return AlnumName(info.param.file); });
 
 TEST(RealFiles, PackedObjectOfTheScenarioIsItsObjectFile) {
+  SKIP_WITHOUT_TEST_DATA("Jolly Jingle Jamboree.sc6", "GAPATH01.DAT");
   TMemoryStream park;
   park.LoadFromFile(TestData("Jolly Jingle Jamboree.sc6"));
   TChunkStreams slots;
@@ -722,29 +729,53 @@ TEST(RealFiles, PackedObjectOfTheScenarioIsItsObjectFile) {
   EXPECT_TRUE(BytesOf(slots[2]) == BytesOf(object));
 }
 
-TEST(RealFiles, ParksBackReferenceChunksMatchCodeByCodeExpansion) {
+TEST(SplitChunks, PackedObjectIsItsObjectFile) {
+  // A scenario's packed object is byte for byte an object file of run-length data.
+  const Bytes object = Concat({ObjectHeader(0x05, "OBJECTCC"), Chunk(1, Concat({EncodeLiteral(Bytes(300, 0x5A)),
+                                                                                 {0x81, 0x33, 0x02, 1, 2, 3}}))});
+  TMemoryStream park = StreamOf(Concat({Chunk(0, HeaderWithCount(1)), Chunk(0, {0x01}), object, kTrailer}));
+  TChunkStreams slots;
+  SplitChunks(park, true, slots);
+  TMemoryStream file = StreamOf(object);
+  DecodeObjectChunk(file);
+  EXPECT_EQ(BytesOf(slots[2]), BytesOf(file));
+  EXPECT_EQ(slots[2].Size(), 16 + 300 + 128 + 3);
+}
+
+class RealParkPaths : public ::testing::TestWithParam<std::tuple<TDecoderPath, std::string>> {};
+
+TEST_P(RealParkPaths, BackReferenceChunksMatchCodeByCodeExpansion) {
+  const auto [path, name] = GetParam();
+  SKIP_WITHOUT_DECODER_PATH(path);
+  SKIP_WITHOUT_TEST_DATA(name);
+  const ScopedDecoderPath forced(path);
   // The game's own codes, in the parks' two largest chunks (slots 5 and 6, the fourth and
   // fifth chunk of a saved game without packed objects).
-  for (const char* name : {"bpb.sv6", "Frosty Frolics.sv6", "small_park_with_ferris_wheel.sv6"}) {
-    SCOPED_TRACE(name);
-    TMemoryStream park;
-    park.LoadFromFile(TestData(name));
-    std::vector<Bytes> expanded;
-    for (std::int64_t pos = 0; pos < park.Size() - 4;) {
-      const std::uint8_t encoding = park.Memory()[pos];
-      std::uint32_t length = 0;
-      std::memcpy(&length, park.Memory() + pos + 1, 4);
-      if (encoding == ceRunLengthRepeat) {
-        TMemoryStream codes;
-        DecodeRLERange(park, static_cast<std::int32_t>(pos + 5), codes, static_cast<std::int32_t>(length));
-        expanded.push_back(ExpandCodeByCode({}, BytesOf(codes)));
-      }
-      pos += 5 + static_cast<std::int64_t>(length);
+  TMemoryStream park;
+  park.LoadFromFile(TestData(name));
+  std::vector<Bytes> expanded;
+  for (std::int64_t pos = 0; pos < park.Size() - 4;) {
+    const std::uint8_t encoding = park.Memory()[pos];
+    std::uint32_t length = 0;
+    std::memcpy(&length, park.Memory() + pos + 1, 4);
+    if (encoding == ceRunLengthRepeat) {
+      TMemoryStream codes;
+      DecodeRLERange(park, static_cast<std::int32_t>(pos + 5), codes, static_cast<std::int32_t>(length));
+      expanded.push_back(ExpandCodeByCode({}, BytesOf(codes)));
     }
-    ASSERT_EQ(expanded.size(), 3u);
-    TChunkStreams slots;
-    SplitChunks(park, false, slots);
-    EXPECT_TRUE(BytesOf(slots[5]) == expanded[1]);
-    EXPECT_TRUE(BytesOf(slots[6]) == expanded[2]);
+    pos += 5 + static_cast<std::int64_t>(length);
   }
+  ASSERT_EQ(expanded.size(), 3u);
+  TChunkStreams slots;
+  SplitChunks(park, false, slots);
+  EXPECT_TRUE(BytesOf(slots[5]) == expanded[1]);
+  EXPECT_TRUE(BytesOf(slots[6]) == expanded[2]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, RealParkPaths,
+                         ::testing::Combine(::testing::Values(TDecoderPath::Portable, TDecoderPath::Wide),
+                                            ::testing::Values(std::string("bpb.sv6"), std::string("Frosty Frolics.sv6"),
+                                                              std::string("small_park_with_ferris_wheel.sv6"))),
+                         [](const auto& info) {
+                           return AlnumName(std::get<1>(info.param)) + "_" + DecoderPathName(std::get<0>(info.param));
+                         });

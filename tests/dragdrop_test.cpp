@@ -5,9 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#ifdef _WIN32
+// Under its own name: the program's bitmaps have an HPALETTE of their own.
+#define HPALETTE WindowsHPALETTE
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#undef HPALETTE
+#undef CreateFile  // the tests' own helper
+#endif
+
+#include "platform/utf8.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
@@ -100,7 +111,22 @@ std::vector<std::string> NodeTextsOf(const fs::path& folder) {
 
 std::set<std::string> NamesIn(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+#ifdef _WIN32
+  // MinGW's directory iteration cannot list a folder whose path is longer than MAX_PATH.
+  WIN32_FIND_DATAW found;
+  const HANDLE h = FindFirstFileW((folder / L"*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) {
+    ADD_FAILURE() << "cannot list " << Utf8FromPath(folder);
+    return names;
+  }
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.insert(Utf8FromPath(name));
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+#else
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(Utf8FromPath(e.path().filename()));
+#endif
   return names;
 }
 
@@ -200,7 +226,10 @@ TEST_F(DropCopy, PathsOverTheLimitAreNotCopied) {
   // A deep target, so that names of a legal length reach the limit.
   fs::path longTarget = dir.Path() / "t";
   while (longTarget.string().size() < 440) longTarget /= std::string(50, 't');
-  fs::create_directories(longTarget);
+  std::error_code ec;
+  if (!fs::create_directories(longTarget, ec))
+    GTEST_SKIP() << "this system cannot create a folder path of " << longTarget.string().size()
+                 << " characters: " << ec.message();
   const std::size_t folderLength = longTarget.string().size() + 1;
   // A target path of exactly the limit is copied, one character more is not.
   const std::string fits(MaxCopyPathLength - folderLength, 'a');
@@ -220,7 +249,53 @@ TEST_F(DropCopy, PathsOverTheLimitAreNotCopied) {
   EXPECT_TRUE(ui.Questions.empty()) << "the long source is not even tried";
   EXPECT_EQ(NamesIn(longTarget), (std::set<std::string>{fits, "x.TD6"}));
   EXPECT_EQ(ReadFileBytes((longTarget / "x.TD6").string()), Bytes{4});
+
+  // Removed here: removing the folder as a whole lists it, which fails on some systems.
+  for (const fs::path& file : {longTarget / fits, longTarget / "x.TD6", deep / "x.TD6"}) fs::remove(file, ec);
+  for (fs::path folder : {longTarget, deep})
+    for (; folder != dir.Path() && folder.has_relative_path(); folder = folder.parent_path()) fs::remove(folder, ec);
 }
+
+#ifdef _WIN32
+// Drops on the texts the tree shows for drive C, copying into C:\ itself and below it:
+// only in a throwaway Wine prefix, whose C: is a folder of that prefix.
+TEST(DropFilesOnDriveC, CopiesIntoTheFolderTheNodeTextsName) {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  const char* scratch = std::getenv("RIDESCOPE_WINE_PREFIX");
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (!ntdll || !GetProcAddress(ntdll, "wine_get_version") || !scratch || !prefix || std::string(scratch) != prefix)
+    GTEST_SKIP() << "writes into C:\\: runs only under Wine with WINEPREFIX the temporary prefix that "
+                    "RIDESCOPE_WINE_PREFIX names (scripts/test-windows.sh)";
+  TempDir dir;
+  const std::string name = "ridescope-drop-" + std::to_string(GetCurrentProcessId()) + ".TD6";
+  CreateFile(dir / name, {1, 2, 3});
+  const fs::path games = fs::path("C:\\") / ("ridescope-games-" + std::to_string(GetCurrentProcessId()));
+  fs::create_directories(games / "Tracks");
+  const std::string gamesText = games.filename().string();
+  struct Case {
+    std::vector<std::string> nodes;
+    fs::path folder;
+  };
+  const Case cases[] = {
+      {{"Local Disk (C:)"}, "C:\\"},
+      {{"(C:)"}, "C:\\"},
+      {{"Tracks", gamesText, "Local Disk (C:)"}, games / "Tracks"},
+      {{gamesText, "(c:)"}, games},
+  };
+  RecordingUi ui;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    DropFiles(c.nodes, {dir / name});
+    EXPECT_EQ(ReadFileBytes((c.folder / name).string()), (Bytes{1, 2, 3}));
+    std::error_code ec;
+    fs::remove(c.folder / name, ec);
+  }
+  EXPECT_TRUE(ui.Messages.empty());
+  EXPECT_TRUE(ui.Questions.empty());
+  std::error_code ec;
+  fs::remove_all(games, ec);
+}
+#endif
 
 TEST(CopyFileSafely, NeverReplacesWhenAskedNotTo) {
   TempDir dir;

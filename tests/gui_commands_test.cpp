@@ -37,13 +37,26 @@ class SelectAll : public ::testing::Test {
   void SetUp() override {
     std::vector<std::string> names = {"BALLN.DAT"};
     for (const auto& r : ExpectedReports()) names.push_back(r.File);
-    CopyTestData(dir, names);
+    // The commands run over the files that are there; the tests then say which were not.
+    missing = MissingTestData(names);
+    CopyTestData(dir, AvailableTestData(names));
     fs::create_directory(dir.Path() / "sub.td6");  // a folder named like a design, sorted first
     form = OpenWindow(dir.Path().string());
     list = form->ShellListView1();
   }
   void Run(const char* action) { form->findChild<QAction*>(action)->trigger(); }
+  // Those of `files` that the folder holds.
+  std::vector<std::string> There(const std::vector<std::string>& files) const {
+    std::vector<std::string> there;
+    for (const auto& f : files)
+      if (fs::exists(dir.Path() / f)) there.push_back(f);
+    return there;
+  }
+  void SkipWhenFilesAreMissing() {
+    if (!missing.empty()) GTEST_SKIP() << "checked only the files that are there; " << missing;
+  }
 
+  std::string missing;
   IsolatedStart start;
   RecordingUi ui;
   TempDir dir;
@@ -72,10 +85,10 @@ TEST_F(SelectAll, SequelFilesAreSelectedAndReportedWithSeparators) {
   form->findChild<QAction*>("RefreshDirectory")->trigger();
   ui.ProcessedMessages = 0;
   Run("SelectAllRCT2files1");
-  const std::vector<std::string> sequel = {"blackwidow.td6", "bpb.sv6", "Frosty Frolics.sv6",
-                                           "Jolly Jingle Jamboree.sc6", "mine-train-gold-rush.td6",
-                                           "mischief.td6", "My test park.sc6",
-                                           "small_park_with_ferris_wheel.sv6", "woodchip.td6"};
+  const std::vector<std::string> sequel = There({"blackwidow.td6", "bpb.sv6", "Frosty Frolics.sv6",
+                                                 "Jolly Jingle Jamboree.sc6", "mine-train-gold-rush.td6",
+                                                 "mischief.td6", "My test park.sc6",
+                                                 "small_park_with_ferris_wheel.sv6", "woodchip.td6"});
   EXPECT_EQ(SelectedCaptions(list), sequel);
   EXPECT_EQ(MemoLines(*form), ReportsOf(sequel));
   EXPECT_EQ(ui.ProcessedMessages, list->Count()) << "events processed after every row";
@@ -83,6 +96,7 @@ TEST_F(SelectAll, SequelFilesAreSelectedAndReportedWithSeparators) {
   EXPECT_FALSE(SelectingAll);
   EXPECT_EQ(ui.cursor, crDefault);
   EXPECT_GE(ui.HourGlassShown, 1);
+  SkipWhenFilesAreMissing();
 }
 
 TEST_F(SelectAll, FirstGameVersions) {
@@ -92,8 +106,9 @@ TEST_F(SelectAll, FirstGameVersions) {
   ui.Errors.clear();
   Run("SelectAllLLfiles1");
   EXPECT_TRUE(ui.Errors.empty());
-  EXPECT_EQ(SelectedCaptions(list), (std::vector<std::string>{"raptor.td4", "SC30.SC4"}));
-  EXPECT_EQ(MemoLines(*form), ReportsOf({"raptor.td4", "SC30.SC4"}));
+  const std::vector<std::string> loopy = There({"raptor.td4", "SC30.SC4"});
+  EXPECT_EQ(SelectedCaptions(list), loopy);
+  EXPECT_EQ(MemoLines(*form), ReportsOf(loopy));
   Run("SelectAllOriginalRCTfiles1");
   EXPECT_TRUE(SelectedCaptions(list).empty());
   EXPECT_TRUE(MemoLines(*form).empty());
@@ -101,6 +116,7 @@ TEST_F(SelectAll, FirstGameVersions) {
   EXPECT_TRUE(SelectedCaptions(list).empty());
   // The preview ends as the last row leaves it (a track design empties it).
   EXPECT_EQ(ObjectImageBitmap->Width(), 0);
+  SkipWhenFilesAreMissing();
 }
 
 TEST_F(SelectAll, OtherVersionCodesDoNothing) {

@@ -27,13 +27,17 @@ struct ControlCase {
   QRect geometry;
   bool checked;
   bool enabled;
+  const char* follows = nullptr;  // the control it stands directly right of
 };
 
 TEST(FilterDlg, ControlsAsDeclared) {
   TFilterDlg dlg;
   EXPECT_EQ(dlg.objectName(), "FilterDlg");
   EXPECT_EQ(dlg.windowTitle(), "Filter Dialog");
-  EXPECT_EQ(dlg.size(), QSize(203, 214));
+  // A caption that needs more room than declared (a substituted font) widens its
+  // control, what follows it in its row and the dialog: rows and heights stay.
+  EXPECT_EQ(dlg.height(), 214);
+  EXPECT_GE(dlg.width(), 203);
   EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "fixed size";
 
   const ControlCase cases[] = {
@@ -45,7 +49,7 @@ TEST(FilterDlg, ControlsAsDeclared) {
       {"FilterSV4CheckBox", "QCheckBox", "*.SV4 : Save game files", {32, 72, 145, 17}, true, true},
       {"FilterSC4CheckBox", "QCheckBox", "*.SC4 : Scenario files", {32, 96, 145, 17}, false, true},
       {"FilterCusCheckBox", "QCheckBox", "*.", {32, 120, 28, 17}, false, false},
-      {"FilterCustomEdit", "QLineEdit", "", {60, 120, 105, 21}, false, false},
+      {"FilterCustomEdit", "QLineEdit", "", {60, 120, 105, 21}, false, false, "FilterCusCheckBox"},
       {"FilterAllCheckBox", "QCheckBox", "*.* : All files", {32, 144, 97, 17}, false, true},
   };
   for (const auto& c : cases) {
@@ -54,7 +58,10 @@ TEST(FilterDlg, ControlsAsDeclared) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->inherits(c.className));
     EXPECT_EQ(w->parentWidget(), &dlg);
-    EXPECT_EQ(w->geometry(), c.geometry);
+    EXPECT_EQ(w->x(), c.follows ? dlg.findChild<QWidget*>(c.follows)->geometry().right() + 1 : c.geometry.x());
+    EXPECT_EQ(w->y(), c.geometry.y());
+    EXPECT_GE(w->width(), c.geometry.width());
+    EXPECT_EQ(w->height(), c.geometry.height());
     EXPECT_EQ(w->isEnabled(), c.enabled);
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
       EXPECT_EQ(button->text(), c.caption);

@@ -5,12 +5,16 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "browser/main.h"
 #include "expected_reports.h"
 #include "gui_support.h"
+#include "object_fixtures.h"
 #include "platform/qt/application.h"
 #include "platform/qt/controls.h"
 #include "ui_main.h"
@@ -174,11 +178,11 @@ TEST(Window, ResizeKeepsProportionsAndTruncates) {
   EXPECT_LT(f.UpperMainPanel->height(), upper);
   EXPECT_NEAR(static_cast<float>(f.UpperMainPanel->height()) / f.ClientArea->height(), (518.0f - 100) / 834, 0.01);
 
-  // Never smaller than 300 x 300, and no panel below its minimum.
+  // Never smaller than 300 x 300 with the frame, and no panel below its minimum.
   form.resize(50, 50);
   QApplication::processEvents();
-  EXPECT_GE(form.width(), 300);
-  EXPECT_GE(form.height(), 300);
+  EXPECT_GE(form.frameGeometry().width(), 300);
+  EXPECT_GE(form.frameGeometry().height(), 300);
   f.VerticalSplitter->MoveBy(-1000);
   EXPECT_GE(f.UpperMainPanel->height(), 40);
   f.UpperHorizSplitter->MoveBy(5000);
@@ -301,19 +305,23 @@ TEST(Describing, TheRealFilesGetTheirFullReports) {
   for (const auto& r : ExpectedReports()) names.push_back(r.File);
   names.push_back("BALLN.DAT");
   names.push_back("GAPATH01.DAT");
-  CopyTestData(dir, names);
+  // The files that are there are checked; the test then says which were not.
+  const std::string missing = MissingTestData(names);
+  CopyTestData(dir, AvailableTestData(names));
   auto form = OpenWindow(dir.Path().string());
   TShellListView* list = form->ShellListView1();
   for (const auto& r : ExpectedReports()) {
+    if (!fs::exists(dir.Path() / r.File)) continue;
     SCOPED_TRACE(r.File);
     ClickRow(list, RowOf(list, r.File));
     EXPECT_EQ(MemoLines(*form), r.Lines);
   }
-  for (const char* pic : {"BALLN.DAT", "GAPATH01.DAT"}) {
+  for (const std::string& pic : AvailableTestData({"BALLN.DAT", "GAPATH01.DAT"})) {
     ClickRow(list, RowOf(list, pic));
     EXPECT_TRUE(MemoLines(*form).empty()) << pic;
   }
   EXPECT_TRUE(ui.Errors.empty());
+  if (!missing.empty()) GTEST_SKIP() << "checked only the files that are there; " << missing;
 }
 
 TEST(Describing, ExtensionsInAnyCaseAndOtherRows) {
@@ -373,9 +381,24 @@ TEST(Describing, AnErrorIsShownInTheApplicationsBoxAndTheProgramGoesOn) {
 
 namespace {
 
-// Checks that the preview shows `bitmap` in its palette's colours where the box shows it.
-void ExpectPreviewShows(TMainForm& form, const TBitmap& bitmap) {
-  const QImage shown = form.Form().PaintBox1->grab().toImage();
+// A track picture: every row one run of 20 pixels from column 3, colours by row.
+Bytes TrackPicture() {
+  Bytes tp4;
+  Bytes rows;
+  for (int r = 0; r < 200; ++r) {
+    const auto at = static_cast<std::uint16_t>(400 + rows.size());
+    tp4.push_back(static_cast<std::uint8_t>(at));
+    tp4.push_back(static_cast<std::uint8_t>(at >> 8));
+    rows.push_back(0x80 | 20);
+    rows.push_back(3);
+    for (int i = 0; i < 20; ++i) rows.push_back(static_cast<std::uint8_t>(10 + r));
+  }
+  tp4.insert(tp4.end(), rows.begin(), rows.end());
+  return tp4;
+}
+
+// Checks that `shown` holds `bitmap` in its palette's colours from its top left corner.
+void ExpectImageShows(const QImage& shown, const TBitmap& bitmap) {
   ASSERT_FALSE(shown.isNull());
   const HPALETTE& palette = bitmap.Palette();
   ASSERT_TRUE(palette);
@@ -390,32 +413,41 @@ void ExpectPreviewShows(TMainForm& form, const TBitmap& bitmap) {
   EXPECT_GT(compared, 100);
 }
 
+// The preview as the box draws it.
+void ExpectPreviewShows(TMainForm& form, const TBitmap& bitmap) {
+  ExpectImageShows(form.Form().PaintBox1->grab().toImage(), bitmap);
+}
+
+// The preview as it stands in the window's backing store: what was really painted.
+void ExpectPreviewOnScreen(TMainForm& form, const TBitmap& bitmap) {
+  QApplication::processEvents();
+  const QImage window = form.screen()->grabWindow(form.winId()).toImage();
+  const TPaintBox* box = form.Form().PaintBox1;
+  ExpectImageShows(window.copy(QRect(box->mapTo(&form, QPoint(0, 0)), box->size())), bitmap);
+}
+
 TEST(Preview, PicturesShowInTheGamesColoursAndOtherRowsEmptyIt) {
   IsolatedStart start;
   RecordingUi ui;
   TempDir dir;
-  CopyTestData(dir, {"BALLN.DAT", "woodchip.td6"});
-  // A track picture: every row one run of 20 pixels from column 3, colours by row.
-  Bytes tp4;
-  Bytes rows;
-  for (int r = 0; r < 200; ++r) {
-    const auto at = static_cast<std::uint16_t>(400 + rows.size());
-    tp4.push_back(static_cast<std::uint8_t>(at));
-    tp4.push_back(static_cast<std::uint8_t>(at >> 8));
-    rows.push_back(0x80 | 20);
-    rows.push_back(3);
-    for (int i = 0; i < 20; ++i) rows.push_back(static_cast<std::uint8_t>(10 + r));
-  }
-  tp4.insert(tp4.end(), rows.begin(), rows.end());
-  CreateFile(dir / "pic.TP4", tp4);
+  CopyTestData(dir, {"woodchip.td6"});
+  // An object whose first image is 112 x 112 raw pixels, colours by row and column.
+  ObjectBytes object;
+  object.flags = 5;
+  object.directory = {Entry(0, 112, 112, ImageRaw)};
+  for (int y = 0; y < 112; ++y)
+    for (int x = 0; x < 112; ++x) object.imageData.push_back(static_cast<std::uint8_t>(10 + x + y));
+  CreateFile(dir / "OBJECT.DAT", ObjectFile(object.Build()));
+  CreateFile(dir / "pic.TP4", TrackPicture());
   auto form = OpenWindow(dir.Path().string());
   TShellListView* list = form->ShellListView1();
 
-  ClickRow(list, RowOf(list, "BALLN.DAT"));
+  ClickRow(list, RowOf(list, "OBJECT.DAT"));
   EXPECT_TRUE(MemoLines(*form).empty());
   EXPECT_EQ(PreviewKind, 2);
   ASSERT_EQ(ObjectImageBitmap->Width(), 112);
   ASSERT_EQ(ObjectImageBitmap->Height(), 112);
+  EXPECT_EQ(ObjectImageBitmap->ScanLine(20)[30], 60);
   ExpectPreviewShows(*form, *ObjectImageBitmap);
 
   ClickRow(list, RowOf(list, "pic.TP4"));
@@ -431,6 +463,194 @@ TEST(Preview, PicturesShowInTheGamesColoursAndOtherRowsEmptyIt) {
   EXPECT_EQ(ObjectImageBitmap->Width(), 0);
   EXPECT_EQ(PreviewKind, 1);
   EXPECT_TRUE(ui.Errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the paint events that reach the watched widgets.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) w->installEventFilter(this);
+  }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+TEST(IdleWindow, PaintsNothingWhileIdleAndThePreviewStillShows) {
+  IsolatedStart start;
+  RecordingUi ui;
+  TempDir dir;
+  CreateFile(dir / "pic.TP4", TrackPicture());
+  auto form = OpenWindow(dir.Path().string());
+  TShellListView* list = form->ShellListView1();
+  ClickRow(list, RowOf(list, "pic.TP4"));
+  ASSERT_EQ(PreviewKind, 1);
+  ASSERT_EQ(TrackImageBitmap->Width(), 254);
+
+  PaintCounter paints{form.get(), form->Form().PaintBox1};
+  auto expectIdleWithPicture = [&](const char* after) {
+    SCOPED_TRACE(after);
+    QTest::qWait(100);  // the repaints that the step itself asked for
+    paints.Count = 0;
+    QTest::qWait(300);
+    EXPECT_EQ(paints.Count, 0);
+    ExpectPreviewOnScreen(*form, *TrackImageBitmap);
+  };
+  expectIdleWithPicture("shown");
+  form->hide();
+  QApplication::processEvents();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  expectIdleWithPicture("covered and uncovered");
+  form->resize(form->width() + 120, form->height() + 80);
+  expectIdleWithPicture("resized");
+  form->findChild<QAction*>("SelectAllRCT2files1")->trigger();
+  expectIdleWithPicture("select-all run");
+  EXPECT_TRUE(ui.Errors.empty());
+}
+
+// Sets an environment variable for the scope and puts the former value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* v = std::getenv(name)) {
+      had_ = true;
+      saved_ = v;
+    }
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_, saved_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string saved_;
+  bool had_ = false;
+};
+
+struct GoneCase {
+  const char* name;
+  bool homeExists;  // else the home folder named does not exist either
+};
+
+class StartUpInDeletedFolder : public ::testing::TestWithParam<GoneCase> {};
+
+TEST_P(StartUpInDeletedFolder, ReportsItAndOpensHomeOrTheRoot) {
+  IsolatedStart start;  // puts the former current directory back
+  RecordingUi ui;
+  TempDir home;
+  const fs::path homePath = GetParam().homeExists ? home.Path() : home.Path() / "absent";
+  ScopedEnv homeVar("HOME", homePath.string());
+  const fs::path gone = start.WorkDir().Path() / "gone";
+  fs::create_directory(gone);
+  fs::current_path(gone);
+  fs::remove(gone);
+
+  TMainForm form;
+  ASSERT_EQ(ui.Errors.size(), 1u);
+  EXPECT_EQ(ui.Errors[0].rfind("Error setting path: \"", 0), 0u) << ui.Errors[0];
+#ifdef __linux__
+  EXPECT_NE(ui.Errors[0].find("gone"), std::string::npos) << "names the folder: " << ui.Errors[0];
+#endif
+  const fs::path expected = GetParam().homeExists ? homePath : fs::path("/");
+  ASSERT_FALSE(form.ShellTreeView1()->Path().empty());
+  EXPECT_EQ(Canonical(form.ShellTreeView1()->Path()), Canonical(expected));
+  EXPECT_EQ(form.ShellListView1()->Folder().toStdString(), form.ShellTreeView1()->Path());
+  EXPECT_TRUE(ObjectReader && TrackImageBitmap && ObjectImageBitmap && ChunkStreams);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallback, StartUpInDeletedFolder,
+                         ::testing::Values(GoneCase{"Home", true}, GoneCase{"RootWhenHomeIsMissing", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every aligned panel lies inside its parent's client rectangle, at least at its minimum.
+void ExpectInsideAndAtLeastMinimum(QWidget* parent) {
+  const QRect inside = parent->contentsRect();
+  for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (AlignOf(c) == alNone || c->isHidden()) continue;
+    SCOPED_TRACE(c->objectName().toStdString());
+    EXPECT_TRUE(inside.contains(c->geometry()))
+        << "(" << c->x() << "," << c->y() << " " << c->width() << "x" << c->height() << ") in " << inside.width()
+        << "x" << inside.height();
+    EXPECT_GE(c->width(), c->minimumWidth());
+    EXPECT_GE(c->height(), c->minimumHeight());
+    if (qobject_cast<TPanel*>(c)) ExpectInsideAndAtLeastMinimum(c);
+  }
+}
+
+struct SmallCase {
+  const char* name;
+  const char* splitter;  // which splitter was dragged
+  int by;                // and how far
+  int width, height;     // the outer size then asked for
+};
+
+class SmallWindow : public ::testing::TestWithParam<SmallCase> {};
+
+TEST_P(SmallWindow, EveryPanelStaysInsideTheClientArea) {
+  const SmallCase& c = GetParam();
+  IsolatedStart start;
+  RecordingUi ui;
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto& f = form.Form();
+  form.findChild<TSplitter*>(c.splitter)->MoveBy(c.by);
+  const QSize frame = form.frameGeometry().size() - form.size();
+  form.resize(QSize(c.width, c.height) - frame);
+  QApplication::processEvents();
+  // The outer size never goes below 300 x 300, frame included.
+  EXPECT_EQ(form.frameGeometry().width(), std::max(c.width, 300));
+  EXPECT_EQ(form.frameGeometry().height(), std::max(c.height, 300));
+  ExpectInsideAndAtLeastMinimum(f.ClientArea);
+  // The text area keeps its scroll bars on screen.
+  const QRect memo(f.Memo1->mapTo(f.ClientArea, QPoint(0, 0)), f.Memo1->size());
+  EXPECT_TRUE(f.ClientArea->rect().contains(memo));
+  EXPECT_TRUE(f.Memo1->horizontalScrollBar()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, SmallWindow,
+    ::testing::Values(SmallCase{"UpperHalfDraggedLow", "VerticalSplitter", 1000, 300, 300},
+                      SmallCase{"UpperHalfDraggedHigh", "VerticalSplitter", -1000, 300, 300},
+                      SmallCase{"TreeDraggedWide", "UpperHorizSplitter", 1000, 300, 300},
+                      SmallCase{"TextDraggedWide", "LowerHorizSplitter", 1000, 300, 300},
+                      SmallCase{"BelowTheSmallestSize", "VerticalSplitter", 1000, 100, 120},
+                      SmallCase{"OnlyLower", "VerticalSplitter", 1000, 700, 300},
+                      SmallCase{"OnlyNarrower", "UpperHorizSplitter", 1000, 300, 600}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SmallWindow, TheFillingPanelShrinksFirst) {
+  IsolatedStart start;
+  RecordingUi ui;
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto& f = form.Form();
+  f.VerticalSplitter->MoveBy(1000);
+  f.LowerHorizSplitter->MoveBy(1000);
+  form.resize(300, 300);
+  QApplication::processEvents();
+  // The lower half is at its minimum; the upper half gave up the rest.
+  EXPECT_EQ(f.LowerMainPanel->height(), f.LowerMainPanel->minimumHeight());
+  EXPECT_EQ(f.UpperMainPanel->height(),
+            f.ClientArea->height() - f.VerticalSplitter->height() - f.LowerMainPanel->minimumHeight());
+  // Likewise the preview at its minimum beside the wide text.
+  EXPECT_EQ(f.LowerRightPanel->width(), f.LowerRightPanel->minimumWidth());
+  EXPECT_EQ(f.VerticalSplitter->height(), 5);
+  EXPECT_EQ(f.LowerHorizSplitter->width(), 8);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "decoding/objfiles.h"
@@ -818,6 +817,7 @@ TEST(ReadObject, ImageDecodingErrorsPropagate) {
 // ---- Real files
 
 TEST(ReadObjectRealFiles, GreyTiledFootpath) {
+  SKIP_WITHOUT_TEST_DATA("GAPATH01.DAT");
   const Bytes decoded = DecodedObjectFile("GAPATH01.DAT");
   ASSERT_EQ(decoded.size(), 604509u);
   TMemoryStream s(decoded);
@@ -833,6 +833,7 @@ TEST(ReadObjectRealFiles, GreyTiledFootpath) {
 }
 
 TEST(ReadObjectRealFiles, BalloonStall) {
+  SKIP_WITHOUT_TEST_DATA("BALLN.DAT");
   const Bytes decoded = DecodedObjectFile("BALLN.DAT");
   ASSERT_EQ(decoded.size(), 25741u);
   TMemoryStream s(decoded);
@@ -849,18 +850,33 @@ TEST(ReadObjectRealFiles, BalloonStall) {
 namespace {
 
 // Hostile entries announcing huge pictures cost no more than small ones: the reader
-// draws only the corner it keeps.
+// draws only the corner it keeps, each read counted afresh.
 TEST(ReadObject, HugeEntriesAreReadQuickly) {
   ObjectBytes o;
   o.flags = 9;
   for (int i = 0; i < 256; ++i) o.directory.push_back(Entry(0, 8192, 8192, ImageRaw));
   TMemoryStream s(o.Build());
   TDATObject reader;
-  const auto start = std::chrono::steady_clock::now();
-  for (int round = 0; round < 4; ++round) reader.ReadObject(s, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  for (int round = 0; round < 4; ++round) {
+    reader.ReadObject(s, 0);
+    EXPECT_EQ(reader.FPixelsDrawn, std::int64_t{256} * TDATObject::MaxImageWidth * TDATObject::MaxImageHeight);
+  }
   EXPECT_EQ(reader.FImageCount, 256);
   EXPECT_EQ(s.Position(), s.Size());
+
+  // Small pictures cost their own size; an object without images costs nothing.
+  ObjectBytes small;
+  small.flags = 9;
+  small.directory = {Entry(0, 3, 2, ImageRaw), Entry(0, 5, 4, ImageRaw)};
+  small.imageData = Bytes(20, 7);
+  TMemoryStream t(small.Build());
+  reader.ReadObject(t, 0);
+  EXPECT_EQ(reader.FPixelsDrawn, 3 * 2 + 5 * 4);
+  ObjectBytes none;
+  none.flags = 10;
+  TMemoryStream u(none.Build());
+  reader.ReadObject(u, 0);
+  EXPECT_EQ(reader.FPixelsDrawn, 0);
 }
 
 }  // namespace

@@ -388,6 +388,7 @@ TEST(DescribeDAT, UnencodedObjectFile) {
 }
 
 TEST(DescribeDAT, RealObjectFiles) {
+  SKIP_WITHOUT_TEST_DATA("BALLN.DAT", "GAPATH01.DAT");
   struct Case {
     const char* file;
     std::int64_t decodedSize;
@@ -414,6 +415,7 @@ TEST(DescribeDAT, RealObjectFiles) {
 }
 
 TEST(DescribeDAT, RealObjectDirectories) {
+  SKIP_WITHOUT_TEST_DATA("BALLN.DAT", "GAPATH01.DAT");
   struct Case {
     const char* file;
     int type;

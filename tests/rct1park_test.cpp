@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "  Scenario: BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB  ; slot #7"},
         NameCase{"Empty", "", false, "  Scenario: "}, NameCase{"EmptyScenario", "", true, "  Scenario:   ; slot #7"},
         NameCase{"StopsAtFirstNul", std::string("Park\0Hidden", 11), false, "  Scenario: Park"},
-        NameCase{"EightBitCharacters", "Caf\xE9", false, "  Scenario: Caf\xE9"}),
+        // The game's code page: 0x80 is the euro sign, 0x8D one of the bytes it leaves undefined.
+        NameCase{"EightBitCharacters", "Caf\xE9 \xE4 \x80\x8D", false, "  Scenario: Café ä €\u008D"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct CashCase {
@@ -337,16 +338,32 @@ TEST_F(PointDecimals, ScrambledScenarioReadsBackAfterUnscrambling) {
 // ---------------------------------------------------------------------------- whole files
 
 TEST_F(PointDecimals, RealLoopyLandscapesScenario) {
+  SKIP_WITHOUT_TEST_DATA("SC30.SC4");
   TParkDescribeFixture f;
   EXPECT_EQ(f.Describe(TestData("SC30.SC4")), gvLL);
   EXPECT_EQ(f.Lines.Lines, ExpectedReportOf("SC30.SC4"));
 }
 
 TEST_F(PointDecimals, RealScenarioInASelectAllPassForAnotherVersion) {
+  SKIP_WITHOUT_TEST_DATA("SC30.SC4");
   TParkDescribeFixture f;
   TShowFlags onlyOriginal{true, false, false, false};
   EXPECT_EQ(f.Describe(TestData("SC30.SC4"), onlyOriginal, true), gvLL);
   EXPECT_TRUE(f.Lines.Lines.empty());
+}
+
+TEST_F(PointDecimals, BuiltScenarioInASelectAllPassForAnotherVersion) {
+  Bytes plain = BytesOf(SamplePark());
+  Scramble(plain);
+  TempDir dir;
+  CreateFile(dir / "sc.SC4", WithTrailer(EncodeLiteral(plain), -120001));
+  TParkDescribeFixture f;
+  TShowFlags onlyOriginal{true, false, false, false};
+  EXPECT_EQ(f.Describe(dir / "sc.SC4", onlyOriginal, true), gvLL);
+  EXPECT_TRUE(f.Lines.Lines.empty());
+  TShowFlags onlyLoopy{false, false, true, false};
+  EXPECT_EQ(f.Describe(dir / "sc.SC4", onlyLoopy, true), gvLL);
+  EXPECT_FALSE(f.Lines.Lines.empty());
 }
 
 // Built files: a park image, literal-encoded, with the trailer of each edition.

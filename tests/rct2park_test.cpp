@@ -189,7 +189,7 @@ TEST_P(RCT2ParkLayouts, NameRunsToTheEndOfItsStreamWithoutNul) {
   TMemoryStream& s = chunks[GetParam().NameSlot];
   s.SetSize(GetParam().NameAt);
   PutBytes(s, GetParam().NameAt, "No end\xE9");
-  EXPECT_EQ(Describe(chunks, GetParam().IsScenario)[0], "  Scenario: No end\xE9");
+  EXPECT_EQ(Describe(chunks, GetParam().IsScenario)[0], "  Scenario: No endé");
 }
 
 INSTANTIATE_TEST_SUITE_P(FileTypes, RCT2ParkLayouts, ::testing::Values(Scenario, SavedGame),
@@ -222,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"FirstByteNul", 408, std::string("\0Hidden", 7), "  Scenario: "},
                       NameCase{"EndsAtTheFirstNul", 408, std::string("Park\0Hidden", 11), "  Scenario: Park"},
                       NameCase{"EndsWithItsStream", 76, "Park and more", "  Scenario: Park"},
+                      NameCase{"GameCodePage", 408, std::string("B\xE4r \x80\x9D\0", 8), "  Scenario: Bär €\u009D"},
                       NameCase{"LongerThan32", 408, std::string(100, 'L') + std::string(1, '\0'),
                                "  Scenario: " + std::string(100, 'L')}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -290,7 +291,7 @@ TEST_F(RCT2Park, ObjectLines) {
   TChunkStreams chunks = ParkChunks(Scenario);
   std::string objects = GroupObject("ABCDEFGH", Table("First object")) + PathObject("PATH01  ", Table("Path")) +
                         GroupObject("ABCDEF  ", "\xFF") +
-                        GroupObject(std::string("XY\0\0\0\0\0\0", 8), Table("Nul"), 0xFB);
+                        GroupObject(std::string("X\xC4\0\0\0\0\0\0", 8), Table("Gr\xFC\xDF \x80"), 0xFB);
   for (int k = 5; k <= 10; ++k) objects += GroupObject("OBJ0000" + std::to_string(k % 10), Table("Object " + std::to_string(k)));
   PutBytes(chunks[2], 0, objects);
   Put16(chunks[0], 2, 10);
@@ -301,7 +302,8 @@ TEST_F(RCT2Park, ObjectLines) {
                                                       "1) ABCDEFGH  First object",
                                                       "2) PATH01    Path",
                                                       "3) ABCDEF    ",
-                                                      "4) XY" + std::string(6, '\0') + "  Nul",
+                                                      // NULs as blanks; the game's code page
+                                                      "4) XÄ        Grüß €",
                                                       "5) OBJ00005  Object 5",
                                                       "6) OBJ00006  Object 6",
                                                       "7) OBJ00007  Object 7",
@@ -340,6 +342,7 @@ TEST_F(RCT2Park, MoreObjectsCountedThanSlotTwoHolds) {
 }
 
 TEST_F(RCT2Park, RealObjectsBackToBack) {
+  SKIP_WITHOUT_TEST_DATA("BALLN.DAT", "GAPATH01.DAT");
   // An object file decoded is a packed object as slot 2 holds it.
   std::string objects;
   for (const char* file : {"BALLN.DAT", "GAPATH01.DAT"}) {
@@ -361,6 +364,7 @@ TEST_F(RCT2Park, RealObjectsBackToBack) {
 class RealSequelPark : public RCT2Park, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(RealSequelPark, ReportAsExpected) {
+  SKIP_WITHOUT_TEST_DATA(GetParam());
   const auto& expected = ExpectedReportOf(GetParam());
   ASSERT_FALSE(expected.empty());
   RecordingUi ui;
@@ -386,7 +390,7 @@ TEST_F(RCT2Park, NotAskedForIsLoadedButNeitherSplitNorReported) {
   TParkDescribeFixture f;
   PutBytes(f.ChunkStreams[6], 0, "earlier file");
   const TShowFlags onlyOriginal{true, false, false, false};
-  EXPECT_EQ(f.Describe(TestData("bpb.sv6"), onlyOriginal, true), gvRCT2);
+  EXPECT_EQ(f.Describe(TestData("Frosty Frolics.sv6"), onlyOriginal, true), gvRCT2);
   EXPECT_TRUE(f.Lines.Lines.empty());
   EXPECT_EQ(f.ChunkStreams[6].Size(), 12);
   EXPECT_EQ(ui.HourGlassShown, 0);
@@ -394,10 +398,10 @@ TEST_F(RCT2Park, NotAskedForIsLoadedButNeitherSplitNorReported) {
 
 TEST_F(RCT2Park, SeparatorLineBeforeTheHeader) {
   TParkDescribeFixture f;
-  f.Describe(TestData("bpb.sv6"), {}, true);
+  f.Describe(TestData("Frosty Frolics.sv6"), {}, true);
   ASSERT_GE(f.Lines.Lines.size(), 3u);
   EXPECT_EQ(f.Lines.Lines[0], std::string(31, '-'));
-  EXPECT_EQ(f.Lines.Lines[1], "File Name : bpb.sv6");
+  EXPECT_EQ(f.Lines.Lines[1], "File Name : Frosty Frolics.sv6");
   EXPECT_EQ(f.Lines.Lines[2], "   Version: RCT2");
 }
 

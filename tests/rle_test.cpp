@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -93,21 +94,29 @@ TEST(ChecksumDifference, FilesShorterThanATrailerDoNotReadOutside) {
   EXPECT_EQ(ChecksumDifference(onlyTrailer), 1);
 }
 
-TEST(ChecksumDifference, RealFilesOfTheGame) {
-  for (const char* name : {"blackwidow.td6", "mine-train-gold-rush.td6", "mischief.td6", "woodchip.td6", "raptor.td4",
-                           "SC30.SC4"}) {
-    SCOPED_TRACE(name);
-    TMemoryStream s;
-    s.LoadFromFile(TestData(name));
-    EXPECT_EQ(ChecksumDifference(s), -120001);
-    // A well-formed file's last run ends right at the trailer.
-    TMemoryStream decoded;
-    DecodeRLE(s, decoded);
-    EXPECT_EQ(s.Position(), s.Size() - 4);
-    EXPECT_GT(decoded.Size(), 0);
-    EXPECT_EQ(decoded.Position(), decoded.Size());
-  }
+class RealFileChecksum : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RealFileChecksum, DifferenceOfTheLastVersionAndRunsEndingAtTheTrailer) {
+  SKIP_WITHOUT_TEST_DATA(GetParam());
+  TMemoryStream s;
+  s.LoadFromFile(TestData(GetParam()));
+  EXPECT_EQ(ChecksumDifference(s), -120001);
+  // A well-formed file's last run ends right at the trailer.
+  TMemoryStream decoded;
+  DecodeRLE(s, decoded);
+  EXPECT_EQ(s.Position(), s.Size() - 4);
+  EXPECT_GT(decoded.Size(), 0);
+  EXPECT_EQ(decoded.Position(), decoded.Size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, RealFileChecksum,
+                         ::testing::Values("blackwidow.td6", "mine-train-gold-rush.td6", "mischief.td6", "woodchip.td6",
+                                           "raptor.td4", "SC30.SC4"),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
 
 // ---- DecodeRLE ----
 
@@ -215,7 +224,31 @@ Bytes RandomRuns(unsigned seed, int runs, int longShare) {
 
 }  // namespace
 
-TEST(DecodeRLE, LongStreamsMatchRunByRunDecoding) {
+// ---- Both decoder paths ----
+
+TEST(DecoderPath, EnvironmentAsksForThePortablePaths) {
+  const TDecoderPath automatic = HaveWideDecoding() ? TDecoderPath::Wide : TDecoderPath::Portable;
+  {
+    ScopedEnvironment portable("RIDESCOPE_DECODER", "portable");
+    ResetDecoderPath();
+    EXPECT_EQ(DecoderPath(), TDecoderPath::Portable);
+    // A test's choice wins over the environment, but never a path the processor lacks.
+    EXPECT_EQ(ForceDecoderPath(TDecoderPath::Wide), automatic);
+    EXPECT_EQ(DecoderPath(), automatic);
+  }
+  for (const char* other : {static_cast<const char*>(nullptr), "", "wide", "PORTABLE", "portable "}) {
+    SCOPED_TRACE(other ? other : "(unset)");
+    ScopedEnvironment env("RIDESCOPE_DECODER", other);
+    ResetDecoderPath();
+    EXPECT_EQ(DecoderPath(), automatic);
+  }
+  ResetDecoderPath();
+}
+
+class DecodeRLEPaths : public DecoderPathTest {};
+INSTANTIATE_DECODER_PATHS(DecodeRLEPaths);
+
+TEST_P(DecodeRLEPaths, LongStreamsMatchRunByRunDecoding) {
   // Enough runs that the output grows many times; short and long runs mixed.
   for (const auto& [seed, runs, longShare] : {std::tuple{1u, 20000, 5}, std::tuple{2u, 20000, 60}, std::tuple{3u, 300, 100}}) {
     SCOPED_TRACE(seed);
@@ -229,7 +262,7 @@ TEST(DecodeRLE, LongStreamsMatchRunByRunDecoding) {
   }
 }
 
-TEST(DecodeRLE, RunsNearTheEndOfTheSourceMatchRunByRunDecoding) {
+TEST_P(DecodeRLEPaths, RunsNearTheEndOfTheSourceMatchRunByRunDecoding) {
   // Every literal that begins in the last 140 bytes, down to one cut short by the end:
   // on either side of where whole-block copies stop.
   for (std::size_t tail = 0; tail < 140; ++tail) {
@@ -315,7 +348,7 @@ TEST(DecodeRLERange, EmptyDestinationWrittenFromItsPositionHasZerosBefore) {
   EXPECT_EQ(BytesOf(dest), (Bytes{0, 0, 0, 0x41, 0x42}));
 }
 
-TEST(DecodeRLERange, LongRangeAppendedMatchesRunByRunDecoding) {
+TEST_P(DecodeRLEPaths, LongRangeAppendedMatchesRunByRunDecoding) {
   const Bytes data = Concat({{0x99, 0x99}, RandomRuns(11, 5000, 30), {0x99}});
   TMemoryStream source = StreamOf(data);
   const Bytes held = {5, 6, 7};

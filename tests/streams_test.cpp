@@ -89,6 +89,34 @@ TEST(MemoryStream, LittleEndianFieldsPastTheEndReadAsZero) {
   EXPECT_THROW(ReadBufferU16(s), EReadError);
 }
 
+TEST(MemoryStream, FieldsAtAnOffsetOutsideTheDataReadAsZero) {
+  TMemoryStream s(Bytes{0x34, 0x12, 0xFF, 0x80, 0x01});
+  struct Case {
+    std::int64_t offset;
+    std::uint8_t u8;
+    std::uint16_t u16;
+    std::int32_t s32;
+  };
+  const Case cases[] = {
+      {0, 0x34, 0x1234, static_cast<std::int32_t>(0x80FF1234u)},
+      {1, 0x12, 0xFF12, 0x0180FF12},
+      {4, 0x01, 0x0001, 0x00000001},  // the field runs past the end: the rest is 0
+      {5, 0, 0, 0},
+      {-1, 0, 0, 0},
+      {std::int64_t{1} << 40, 0, 0, 0},
+      {INT64_MIN, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadU8At(s, c.offset), c.u8) << c.offset;
+    EXPECT_EQ(ReadU16At(s, c.offset), c.u16) << c.offset;
+    EXPECT_EQ(ReadS32At(s, c.offset), c.s32) << c.offset;
+  }
+  // The position is left after what was read, as with the plain reads.
+  ReadU16At(s, 1);
+  EXPECT_EQ(s.Position(), 3);
+  EXPECT_EQ(ReadU8(s), 0x80);
+}
+
 TEST(Bitmap, RowsOutsideTheHeightRaise) {
   TBitmap b;
   b.SetSize(3, 2);
@@ -117,5 +145,30 @@ TEST(SysUtils, Formats) {
   EXPECT_EQ(UpperCase("park.td4"), "PARK.TD4");
   EXPECT_EQ(ExtractFileExt("/a.b/c.Td4"), ".Td4");
   EXPECT_EQ(ExtractFileExt("/a.b/noext"), "");
-  EXPECT_EQ(ExtractFileName("C:\\x\\My park.sc6"), "My park.sc6");
+}
+
+// A name is cut only at the separators of the system the program runs on.
+TEST(SysUtils, ExtractFileNameCutsAtThePlatformsSeparators) {
+  struct TCase {
+    const char* Path;
+    const char* Name;
+  };
+  const TCase cases[] = {
+      {"plain.td6", "plain.td6"},
+      {"/tracks/", ""},
+#ifdef _WIN32
+      {"C:\\x\\My park.sc6", "My park.sc6"},
+      {"C:\\x/mixed.sc6", "mixed.sc6"},
+      {"C:park.sc6", "park.sc6"},
+#else
+      {"/home/me/Wood: v2.td6", "Wood: v2.td6"},
+      {"/home/me/back\\slash.td6", "back\\slash.td6"},
+      {"/home/me/C:park.sc6", "C:park.sc6"},
+      {"C:\\x\\My park.sc6", "C:\\x\\My park.sc6"},
+#endif
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ExtractFileName(c.Path), c.Name) << c.Path;
+#ifndef _WIN32
+  EXPECT_EQ(ExtractFileExt("/x/a.td6\\b"), ".td6\\b") << "the extension of the whole name";
+#endif
 }

@@ -133,6 +133,21 @@ TEST_F(TrackReport, TD6RatingsAndLength) {
                    " Intensity: 4.00", "    Nausea: 2.50", "    Length: 328 ft, (100 meters)"}));
 }
 
+// ':' and '\\' are name characters where the system does not separate paths with them.
+TEST_F(TrackReport, FileNameLineHoldsTheWholeName) {
+  std::vector<std::string> names = {"Wood v2.td6"};
+#ifndef _WIN32
+  names.push_back("Café ä.td6");  // the test's file helper writes names in the ANSI code page on Windows
+  names.push_back("Wood: v2.td6");
+  names.push_back("back\\slash.td6");
+#endif
+  for (const std::string& name : names) {
+    Describe(DesignFile(name, TD6Design(TTD6Fields{}), TD6Difference));
+    ASSERT_FALSE(Output.Lines.empty()) << name;
+    EXPECT_EQ(Output.Lines[0], "File Name : " + name);
+  }
+}
+
 TEST_F(TrackReport, TD6LengthLines) {
   struct TCase {
     std::uint16_t Metres;

@@ -10,25 +10,16 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/utf8.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Paths come from the window as UTF-8.
-fs::path PathOf(const std::string& s) {
-#ifdef _WIN32
-  return fs::path(std::u8string(s.begin(), s.end()));
-#else
-  return fs::path(s);
-#endif
-}
-
 // The last component by the platform's own rules: on a system without drives a file
 // name may hold ':' or '\'.
 std::string FileNameOf(const std::string& path) {
-  const auto name = PathOf(path).filename().u8string();
-  return std::string(name.begin(), name.end());
+  return Utf8FromPath(PathFromUtf8(path).filename());
 }
 
 struct FileCloser {
@@ -99,7 +90,7 @@ TDropPath DropTargetPath(const std::vector<std::string>& nodeTexts, TPathStyle s
 
 TCopyResult CopyFileSafely(const std::string& src, const std::string& dst, bool failIfExists) {
   if (src.find('\0') != std::string::npos || dst.find('\0') != std::string::npos) return TCopyResult::Failed;
-  const fs::path from = PathOf(src), to = PathOf(dst);
+  const fs::path from = PathFromUtf8(src), to = PathFromUtf8(dst);
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) return TCopyResult::Failed;
   FilePtr in(OpenFile(from, false));

@@ -43,35 +43,19 @@ constexpr int RideRecordSize = 608;
 constexpr int RideRecordCount = 255;
 constexpr int EntityRecordSize = 256;
 constexpr std::uint16_t NotRatedYet = 0xFFFF;
-
-// Offsets are computed in 64 bits so a damaged base cannot wrap; a position outside the
-// stream reads as zeros.
-std::uint8_t U8At(TMemoryStream& s, std::int64_t offset) {
-  s.SetPosition(offset);
-  return ReadU8(s);
-}
-std::uint16_t U16At(TMemoryStream& s, std::int64_t offset) {
-  s.SetPosition(offset);
-  return ReadU16(s);
-}
-std::int32_t S32At(TMemoryStream& s, std::int64_t offset) {
-  s.SetPosition(offset);
-  return ReadS32(s);
-}
-
 }  // namespace
 
 std::string GoalText(TMemoryStream& stream, std::int32_t base, bool forSequel) {
   const std::int64_t b = base;
-  const std::uint8_t type = U8At(stream, b);
+  const std::uint8_t type = ReadU8At(stream, b);
   switch (type) {
     case 1: {
-      const std::uint8_t year = U8At(stream, b + 1);
-      const std::uint16_t guests = U16At(stream, b + 8);
+      const std::uint8_t year = ReadU8At(stream, b + 1);
+      const std::uint16_t guests = ReadU16At(stream, b + 8);
       return AddThousandsSeparators(IntToStr(guests)) + " guests by end of year " + IntToStr(year);
     }
     case 2:
-      return "park value of at least $" + MoneyText(S32At(stream, b + 4));
+      return "park value of at least $" + MoneyText(ReadS32At(stream, b + 4));
     case 3:
       return "to have fun!";
     case 4:
@@ -79,21 +63,21 @@ std::string GoalText(TMemoryStream& stream, std::int32_t base, bool forSequel) {
     case 5:
       return "10 coasters with excitement at least 6.00";
     case 6:
-      return AddThousandsSeparators(IntToStr(U16At(stream, b + 8))) + " guests without falling below 700 rating";
+      return AddThousandsSeparators(IntToStr(ReadU16At(stream, b + 8))) + " guests without falling below 700 rating";
     case 7:
-      return "monthly ride income of at least $" + MoneyText(S32At(stream, b + 4));
+      return "monthly ride income of at least $" + MoneyText(ReadS32At(stream, b + 4));
     case 8:
-      return "ten coasters with excitement 7.0 and length > " + LengthText(U16At(stream, b + 8));
+      return "ten coasters with excitement 7.0 and length > " + LengthText(ReadU16At(stream, b + 8));
     case 9:
       return "complete five coasters with excitement at least " +
-             FloatToStrFixed(S32At(stream, b + 4) / 100.0, 6, 2);
+             FloatToStrFixed(ReadS32At(stream, b + 4) / 100.0, 6, 2);
     case 10:
       if (!forSequel) break;
-      return "Repay your loan and acheive a park value of at least " + MoneyText(S32At(stream, b + 4));
+      return "Repay your loan and acheive a park value of at least " + MoneyText(ReadS32At(stream, b + 4));
     case 11:
       if (!forSequel) break;
       return "Monthly profit from sales of drinks, food and merchandise of at least " +
-             MoneyText(S32At(stream, b + 4));
+             MoneyText(ReadS32At(stream, b + 4));
     default:
       break;
   }
@@ -101,8 +85,8 @@ std::string GoalText(TMemoryStream& stream, std::int32_t base, bool forSequel) {
 }
 
 std::string DateText(TMemoryStream& stream, std::int32_t base, bool forSequel) {
-  const std::uint16_t monthYear = U16At(stream, base);
-  const std::uint16_t progress = U16At(stream, static_cast<std::int64_t>(base) + 2);
+  const std::uint16_t monthYear = ReadU16At(stream, base);
+  const std::uint16_t progress = ReadU16At(stream, static_cast<std::int64_t>(base) + 2);
   const std::uint32_t year = (monthYear >> 3) + 1u;
   const std::uint32_t day = forSequel ? (progress * 16u) / 33825u + 1u : (progress >> 11) + 1u;
   return std::string(GameMonthNames[monthYear & 7]) + " " + IntToStr(day) + ", year " + IntToStr(year);
@@ -115,7 +99,7 @@ TRideCounts CountRides(TMemoryStream& stream, std::int32_t base, bool forSequel)
   TRideCounts counts;
   for (int i = 0; i < RideRecordCount; ++i) {
     const std::int64_t r = static_cast<std::int64_t>(base) + static_cast<std::int64_t>(RideRecordSize) * i;
-    const std::uint8_t type = U8At(stream, r);
+    const std::uint8_t type = ReadU8At(stream, r);
     switch (classes[type]) {
       case rcStall:
         ++counts.Stalls;
@@ -127,7 +111,7 @@ TRideCounts CountRides(TMemoryStream& stream, std::int32_t base, bool forSequel)
         break;
       case rcRide: {
         ++counts.Rides;
-        if ((U16At(stream, r + flagsAt) & 2) == 0) break;
+        if ((ReadU16At(stream, r + flagsAt) & 2) == 0) break;
         stream.SetPosition(r + ratingsAt);
         const std::uint16_t excitement = ReadU16(stream);
         const std::uint16_t intensity = ReadU16(stream);
@@ -155,7 +139,7 @@ std::int32_t CountStaff(TMemoryStream& stream, std::int32_t base, std::int32_t r
   std::int32_t staff = 0;
   for (std::int32_t j = 0; j < records; ++j) {
     const std::int64_t e = static_cast<std::int64_t>(base) + static_cast<std::int64_t>(EntityRecordSize) * j;
-    if (U8At(stream, e) == 1 && U8At(stream, e + 46) == 1) ++staff;
+    if (ReadU8At(stream, e) == 1 && ReadU8At(stream, e + 46) == 1) ++staff;
   }
   return staff;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "browser/report/formats.h"
+#include "browser/report/gametext.h"
 #include "browser/report/parkstats.h"
 #include "platform/sysutils.h"
 
@@ -35,12 +36,6 @@ constexpr std::uint32_t RotateLeft(std::uint32_t w, int n) { return (w << n) | (
 void StoreLE32(std::uint8_t* p, std::uint32_t w) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(w >> (8 * i));
 }
-
-std::uint16_t U16At(TMemoryStream& s, std::int64_t offset) {
-  s.SetPosition(offset);
-  return ReadU16(s);
-}
-
 }  // namespace
 
 void ScenarioUnscramble(TMemoryStream& image) {
@@ -65,13 +60,13 @@ void DescribeRCT1Park(TMemoryStream& image, bool isScenario, TStrings& lines) {
   image.Read(name, NameSize);
   std::size_t length = 0;
   while (length < NameSize && name[length] != '\0') ++length;
-  std::string text(name, length);
-  if (isScenario) text += "  ; slot #" + IntToStr(U16At(image, SlotAt));
+  std::string text = Windows1252ToUtf8(std::string_view(name, length));
+  if (isScenario) text += "  ; slot #" + IntToStr(ReadU16At(image, SlotAt));
   lines.Add("  Scenario: " + text);
 
   if (isScenario) lines.Add("      Goal: " + GoalText(image, ObjectiveAt, false));
   lines.Add("      Date: " + DateText(image, DateAt, false));
-  lines.Add("    Rating: " + IntToStr(U16At(image, RatingAt)));
+  lines.Add("    Rating: " + IntToStr(ReadU16At(image, RatingAt)));
   image.SetPosition(CashAt);
   lines.Add("      Cash: $" + MoneyText(ReadS32(image)));
 
@@ -82,6 +77,6 @@ void DescribeRCT1Park(TMemoryStream& image, bool isScenario, TStrings& lines) {
   lines.Add("Avg Nausea: " + AverageText(rides.NauseaSum, rides.RatedRides));
 
   const std::int32_t staff = CountStaff(image, EntitiesAt, EntityCount);
-  const std::uint16_t guests = U16At(image, GuestsAt);
+  const std::uint16_t guests = ReadU16At(image, GuestsAt);
   lines.Add("   #Guests: " + GroupedText(guests) + " ,  #Staff: " + IntToStr(staff));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "browser/report/formats.h"
+#include "browser/report/gametext.h"
 #include "browser/report/parkstats.h"
 #include "platform/sysutils.h"
 
@@ -42,7 +43,7 @@ std::string ReadName(TMemoryStream& s) {
   std::string name;
   std::uint8_t c = 0;
   while (s.Read(&c, 1) == 1 && c != 0) name += static_cast<char>(c);
-  return name;
+  return Windows1252ToUtf8(name);
 }
 
 }  // namespace
@@ -75,7 +76,11 @@ void DescribeRCT2Park(bool isScenario, TChunkStreams& chunks, TDATObject& object
   for (int k = 1; k <= objectCount; ++k) {
     // Each object begins where the one before it ended.
     objectReader.ReadObject(objects, static_cast<std::int32_t>(objects.Position()));
-    const std::string name(objectReader.FHeader.ObjectName, sizeof objectReader.FHeader.ObjectName);
-    lines.Add(IntToStr(k) + ") " + name + "  " + objectReader.FStrings[0][1].SlotText);
+    // All eight characters; a NUL shows as a blank so the texts after the names line up.
+    std::string name(objectReader.FHeader.ObjectName, sizeof objectReader.FHeader.ObjectName);
+    for (char& c : name)
+      if (c == '\0') c = ' ';
+    lines.Add(IntToStr(k) + ") " + Windows1252ToUtf8(name) + "  " +
+              Windows1252ToUtf8(objectReader.FStrings[0][1].SlotText));
   }
 }

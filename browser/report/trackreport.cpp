@@ -29,8 +29,7 @@ void AddLengthLine(TMemoryStream& design, std::int64_t offset, TStrings& lines) 
 }  // namespace
 
 std::uint8_t ReadDesignFlags(TMemoryStream& design) {
-  design.SetPosition(7);
-  return ReadU8(design);
+  return ReadU8At(design, 7);
 }
 
 void DescribeTD6Lines(TMemoryStream& design, TStrings& lines) {

@@ -1,5 +1,6 @@
 #include "platform/qt/application.h"
 
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <exception>
@@ -21,8 +22,13 @@ void ReportCurrentException() {
 }
 }  // namespace
 
-QString ToQString(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromQString(const QString& s) { return s.toLatin1().toStdString(); }
+QString ToQString(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string FromQString(const QString& s) { return s.toUtf8().toStdString(); }
+
+char SystemDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
+}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 TApplication::~TApplication() = default;

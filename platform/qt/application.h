@@ -40,6 +40,11 @@ class TQtUi final : public TUi {
   TCursor cursor_ = crDefault;
 };
 
-// Game and report texts are single-byte; shown as Latin-1.
+// Every std::string of the program is UTF-8: paths, captions, messages and report lines
+// (game texts are turned into UTF-8 where the reports take them out of the file).
 QString ToQString(const std::string& s);
 std::string FromQString(const QString& s);
+
+// The system locale's decimal separator as reports write it: '.' where it is not one
+// ASCII character.
+char SystemDecimalSeparator();

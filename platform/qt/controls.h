@@ -11,8 +11,14 @@
 #include <functional>
 
 // The design's font, `pixels` high, where it is installed. Elsewhere a fixed-pitch
-// design font becomes the system's fixed font; any other keeps the widget's default.
+// design font becomes the system's fixed font and any other the widget's default, both
+// `pixels` high.
 void UseDesignFont(QWidget* widget, const QString& family, int pixels, bool fixedPitch = false);
+
+// Widens every label, check box and button of the window, within its frames, whose
+// text needs more room than it has (a substituted font), moving what follows it in its
+// row and widening the frames around it and the window with it.
+void WidenToCaptions(QWidget* window);
 
 // Moves a window to the middle of its screen.
 void CenterOnScreen(QWidget* window);

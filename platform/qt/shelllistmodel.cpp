@@ -37,6 +37,16 @@ void TShellListModel::Load(const QString& folder) {
   endResetModel();
 }
 
+void TShellListModel::MovePaths(const QString& from, const QString& to) {
+  for (Row& r : rows_)
+    if (IsAtOrBelow(r.Path, from)) r.Path = to + r.Path.mid(from.size());
+}
+
+bool IsAtOrBelow(const QString& path, const QString& folder) {
+  if (!path.startsWith(folder)) return false;
+  return path.size() == folder.size() || path[folder.size()] == QDir::separator();
+}
+
 int TShellListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }

@@ -7,6 +7,9 @@
 #include <QString>
 #include <vector>
 
+// Whether `path` is `folder` or lies below it (native separators).
+bool IsAtOrBelow(const QString& path, const QString& folder);
+
 class TShellListModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -25,6 +28,8 @@ class TShellListModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
   void Load(const QString& folder);
   const std::vector<Row>& Rows() const { return rows_; }
+  // The folder `from` is now called `to`: the paths of the rows below it follow.
+  void MovePaths(const QString& from, const QString& to);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -31,6 +31,10 @@ TShellListView::TShellListView(QWidget* parent) : QTreeView(parent), headerSelec
   header()->setStretchLastSection(false);
   header()->resizeSection(0, 160);
   connect(changes_, &TSelectionChanges::Change, this, &TShellListView::Change);
+  // A rename changes a row's text: that is a change of the row as well.
+  connect(&model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
+    for (int row = first.row(); row <= last.row(); ++row) emit Change(row);
+  });
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { Open(i.row()); });
 }
 
@@ -40,6 +44,12 @@ void TShellListView::SetFolder(const QString& folder) {
   model_.Load(folder);
   changes_->Reset();
   changes_->SetQuiet(false);
+}
+
+void TShellListView::FolderRenamed(const QString& from, const QString& to) {
+  if (!IsAtOrBelow(folder_, from)) return;
+  folder_ = to + folder_.mid(from.size());
+  model_.MovePaths(from, to);
 }
 
 void TShellListView::Refresh() {

@@ -19,6 +19,9 @@ class TShellListView : public QTreeView {
   // Shows the folder's contents; the selection starts empty and no change is reported.
   void SetFolder(const QString& folder);
   QString Folder() const { return folder_; }
+  // The folder `from` was renamed to `to`: a list on it or below it shows the same rows
+  // under the new path.
+  void FolderRenamed(const QString& from, const QString& to);
   // Reads the current folder again; the focused row stays selected if it still exists.
   void Refresh();
 

@@ -35,6 +35,15 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent) {
   connect(&model_, &QAbstractItemModel::rowsInserted, this, keepInView);
   connect(&model_, &QAbstractItemModel::layoutChanged, this, keepInView);
   connect(&model_.Files(), &QFileSystemModel::directoryLoaded, this, keepInView);
+  // The chosen folder keeps its node through a rename, so no change is raised: the
+  // list is told instead, or it would go on reading the old path.
+  connect(&model_.Files(), &QFileSystemModel::fileRenamed, this,
+          [this](const QString& folder, const QString& oldName, const QString& newName) {
+            const QDir parent(folder);
+            if (list_)
+              list_->FolderRenamed(QDir::toNativeSeparators(parent.filePath(oldName)),
+                                   QDir::toNativeSeparators(parent.filePath(newName)));
+          });
 }
 
 std::string TShellTreeView::Path() const {
