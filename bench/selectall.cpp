@@ -279,7 +279,8 @@ bool RegisterSelectAll(int& argc, char** argv, const fs::path& testdata) {
       std::fprintf(stderr, "RIDESCOPE_BENCH_FOLDER: no folder %s\n", given);
       return false;
     }
-    folders.push_back({fs::path(given).filename().string(), given});
+    const fs::path path(given);
+    folders.push_back({(path.has_filename() ? path : path.parent_path()).filename().string(), path});
   }
 
   // The window is made offscreen, with a registry of the run's own: the game's recorded
@@ -312,10 +313,10 @@ void PrintSelectAllSummary() {
   }
   if (done.empty()) return;
   std::printf("\n\"Select All %s files\" offscreen, fastest runs\n", kVersions[version]);
-  std::printf("%-20s %7s %9s %11s %12s %11s %15s\n", "folder", "files", "run s", "per file ms", "window-free s",
+  std::printf("%-20s %7s %9s %11s %13s %13s %15s\n", "folder", "files", "run s", "per file ms", "window-free s",
               "x window-free", "longest gap ms");
   for (const auto& [name, r] : done)
-    std::printf("%-20s %7d %9.2f %11.2f %12.2f %11.2f %15.1f\n", name.c_str(), r.Files, r.Run, r.Run * 1e3 / r.Files,
+    std::printf("%-20s %7d %9.2f %11.2f %13.2f %13.2f %15.1f\n", name.c_str(), r.Files, r.Run, r.Run * 1e3 / r.Files,
                 r.Describe, r.Describe > 0 ? r.Run / r.Describe : 0, r.Gap * 1e3);
 
   auto goal = [](const std::string& label, double value, double limit, const char* unit) {
