@@ -5,12 +5,17 @@
 #include <QApplication>
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "browser/main.h"
 #include "expected_reports.h"
 #include "gui_support.h"
+#include "object_fixtures.h"
+#include "sequel_fixture.h"
 
 namespace {
 // The next allocation of exactly this many bytes fails; 0 fails none.
@@ -49,30 +54,61 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct FaultCase {
   const char* name;
   std::size_t size;  // of the allocation that fails
   bool reported;     // by the reader's own box
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ReaderCreationFails : public ::testing::TestWithParam<FaultCase> {};
+// The scenario built here; any other park is a real file.
+constexpr const char* BuiltPark = "built.SC6";
+
+// A scenario of known figures with one custom object: water with a picture, which the
+// reader draws, and keeps when its picture store is there.
+Bytes BuiltScenario() {
+  ObjectBytes water;
+  water.flags = 9;
+  water.name = "WTRFROST";
+  water.tables = {Table({{0, "Frosty Water"}})};
+  water.directory = {Entry(0, 2, 2, ImageRaw)};
+  water.imageData = {10, 11, 12, 13};
+  TChunkStreams chunks = ParkChunks(Scenario);
+  chunks[0].SetSize(32);
+  Put16(chunks[0], 2, 1);
+  return ScenarioFile(chunks, {water.Build()});
+}
+
+std::vector<std::string> BuiltScenarioReport() {
+  std::vector<std::string> lines = {"File Name : built.SC6", "   Version: RCT2"};
+  lines.insert(lines.end(), ParkLines.begin(), ParkLines.end() - 1);
+  lines.insert(lines.end(), {"Custom Objects: 1", "1) WTRFROST  Frosty Water"});
+  return lines;
+}
+
+class ReaderCreationFails : public ::testing::TestWithParam<std::tuple<FaultCase, std::string>> {};
 
 TEST_P(ReaderCreationFails, StartUpGoesOnAndSequelParksAreDescribed) {
-  const char* park = "Jolly Jingle Jamboree.sc6";
-  SKIP_WITHOUT_TEST_DATA(park);
+  const auto& [fault, park] = GetParam();
+  TempDir dir;
+  std::vector<std::string> expected;
+  if (park == BuiltPark) {
+    CreateFile(dir / park, BuiltScenario());
+    expected = BuiltScenarioReport();
+  } else {
+    SKIP_WITHOUT_TEST_DATA(park);
+    CopyTestData(dir, {park});
+    expected = ExpectedReportOf(park);
+  }
   IsolatedStart start;
   RecordingUi ui;
-  TempDir dir;
-  CopyTestData(dir, {park});
 
-  FailingSize = GetParam().size;
+  FailingSize = fault.size;
   auto form = std::make_unique<TMainForm>();
   FailingSize = 0;
   // The reader's own box when it could not build itself, once; never an empty reader.
   EXPECT_TRUE(ui.Errors.empty()) << ui.Errors.front();
-  if (GetParam().reported)
+  if (fault.reported)
     EXPECT_EQ(ui.Messages, std::vector<std::string>{"DATobject creation error"});
   else
     EXPECT_TRUE(ui.Messages.empty()) << ui.Messages.front();
@@ -85,17 +121,22 @@ TEST_P(ReaderCreationFails, StartUpGoesOnAndSequelParksAreDescribed) {
   QApplication::processEvents();
   TShellListView* list = form->ShellListView1();
   ClickRow(list, RowOf(list, park));
-  EXPECT_EQ(MemoLines(*form), ExpectedReportOf(park));
+  EXPECT_EQ(MemoLines(*form), expected);
   EXPECT_TRUE(ui.Errors.empty()) << ui.Errors.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OutOfMemory, ReaderCreationFails,
-    ::testing::Values(FaultCase{"TheReaderItself", sizeof(TDATObject), false},
-                      FaultCase{"ItsPictureStore", std::size_t{TDATObject::MaxEntries} * TDATObject::MaxImageHeight *
-                                                       TDATObject::MaxImageWidth,
-                                true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(FaultCase{"TheReaderItself", sizeof(TDATObject), false},
+                          FaultCase{"ItsPictureStore", std::size_t{TDATObject::MaxEntries} *
+                                                           TDATObject::MaxImageHeight * TDATObject::MaxImageWidth,
+                                    true}),
+        ::testing::Values(std::string(BuiltPark), std::string("Jolly Jingle Jamboree.sc6"))),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == BuiltPark ? "_BuiltScenario" : "_RealScenario");
+    });
 
 TEST(ReaderCreation, WithoutAFaultNothingIsShown) {
   IsolatedStart start;
