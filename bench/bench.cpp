@@ -9,6 +9,8 @@
 // The files come from RIDESCOPE_TESTDATA (the CMake cache variable), or from the folder
 // given by the environment variable of the same name. On a shared machine run it with
 // --benchmark_repetitions=N: the ratios then take the fastest runs of all repetitions.
+// With the browser built, --selectall=N,... and RIDESCOPE_BENCH_FOLDER add the "Select All"
+// commands over whole folders (selectall.h).
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,9 @@
 #include "decoding/rle.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
+#ifdef RIDESCOPE_BENCH_SELECTALL
+#include "selectall.h"
+#endif
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -237,11 +242,17 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* fromEnv = std::getenv("RIDESCOPE_TESTDATA");
+  const fs::path folder = fromEnv && *fromEnv ? fromEnv : RIDESCOPE_TESTDATA;
+#ifdef RIDESCOPE_BENCH_SELECTALL
+  struct End {
+    ~End() { EndSelectAll(); }
+  } endSelectAll;
+  if (!RegisterSelectAll(argc, argv, folder)) return 1;
+#endif
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-  const char* fromEnv = std::getenv("RIDESCOPE_TESTDATA");
-  const fs::path folder = fromEnv && *fromEnv ? fromEnv : RIDESCOPE_TESTDATA;
   std::vector<fs::path> files;
   std::error_code ec;
   for (const auto& item : fs::directory_iterator(folder, ec))
@@ -285,6 +296,9 @@ int main(int argc, char** argv) {
   }
 
   benchmark::RunSpecifiedBenchmarks(&reporter);
+#ifdef RIDESCOPE_BENCH_SELECTALL
+  PrintSelectAllSummary();
+#endif
   benchmark::Shutdown();
   return 0;
 }

@@ -72,6 +72,18 @@ QIcon ProgramIcon() {
 
 void TMemoLines::Add(const std::string& line) { memo_->appendPlainText(ToQString(line)); }
 
+// An added line joins the text area's first line while the text is empty, so empty
+// lines there leave no trace; the rest are blocks of their own either way.
+void TMemoLines::AddLines(const std::vector<std::string>& lines) {
+  auto line = lines.begin();
+  if (memo_->document()->isEmpty())
+    while (line != lines.end() && line->empty()) ++line;
+  if (line == lines.end()) return;
+  QString text = ToQString(*line);
+  for (++line; line != lines.end(); ++line) text += QChar(u'\n') + ToQString(*line);
+  memo_->appendPlainText(text);
+}
+
 void TMemoLines::Clear() { memo_->clear(); }
 
 std::vector<std::string> TMemoLines::Lines() const {
@@ -100,6 +112,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
   UseDesignFont(ui_->ShellListView1, QStringLiteral("MS Sans Serif"), 11);
   ui_->ShellTreeView1->SetListView(ui_->ShellListView1);
   UseDesignFont(ui_->Memo1, QStringLiteral("Courier New"), 12, true);
+  ui_->Memo1->setVerticalScrollBar(new TScrollBar(Qt::Vertical));
+  ui_->Memo1->setHorizontalScrollBar(new TScrollBar(Qt::Horizontal));
   ui_->Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   ui_->Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ui_->Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -275,10 +289,21 @@ void TMainForm::ShellListView1Change(int item) {
 
 GameVersion TMainForm::DescribeFile(int ListIndex, bool ShowOriginal, bool ShowCFAA, bool ShowLL, bool ShowRCT2,
                                     bool AddSeparator) {
-  TDescribeContext ctx{lines_,         *ObjectReader, *TrackImageBitmap, *ObjectImageBitmap,
-                       PreviewKind,    *ChunkStreams, SeparatorLine,     [this] { RefreshPreview(); }};
-  return DescribeFileAt(ctx, ui_->ShellListView1->PathName(ListIndex),
-                        TShowFlags{ShowOriginal, ShowCFAA, ShowLL, ShowRCT2}, AddSeparator);
+  // The report reaches the text area in one edit when the file is done or fails: a line
+  // at a time, the text area lays out, scrolls and resizes its scroll bars at every line.
+  TStringList report;
+  TDescribeContext ctx{report,        *ObjectReader, *TrackImageBitmap, *ObjectImageBitmap,
+                       PreviewKind,   *ChunkStreams, SeparatorLine,     [this] { RefreshPreview(); }};
+  GameVersion version = gvUnknown;
+  try {
+    version = DescribeFileAt(ctx, ui_->ShellListView1->PathName(ListIndex),
+                             TShowFlags{ShowOriginal, ShowCFAA, ShowLL, ShowRCT2}, AddSeparator);
+  } catch (...) {
+    lines_.AddLines(report.Lines);
+    throw;
+  }
+  lines_.AddLines(report.Lines);
+  return version;
 }
 
 // The smallest size counts the window's frame, which the platform reports only once the
@@ -386,9 +411,9 @@ void TMainForm::SelectAllOfVersion(int version) {
     const GameVersion r = DescribeFile(i, version == 0, version == 1, version == 2, version == 3, anySelected);
     if (r == version) {
       list->SetSelected(i, true);
-      // The selection is what changed on screen; the rest is painted with the
+      // The row's selection is what changed on screen; the rest is painted with the
       // pending events below.
-      list->viewport()->repaint();
+      list->RepaintRow(i);
     } else {
       list->SetSelected(i, false);
     }

@@ -49,6 +49,8 @@ class TMemoLines final : public TStrings {
  public:
   explicit TMemoLines(QPlainTextEdit* memo) : memo_(memo) {}
   void Add(const std::string& line) override;
+  // The lines as if added one by one, in one edit of the text area.
+  void AddLines(const std::vector<std::string>& lines);
   void Clear() override;
   std::vector<std::string> Lines() const;
 

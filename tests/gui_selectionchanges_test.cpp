@@ -115,4 +115,70 @@ TEST(SelectionChangesStates, FollowTheReportedEvents) {
   for (int row : {0, 2, 6, -1, 10}) EXPECT_FALSE(rows.changes.Selected(row)) << row;
 }
 
+// Only the rows a change names are looked at again: the states after overlapping,
+// partial and splitting changes are still those of the whole selection.
+struct StateCase {
+  const char* name;
+  std::function<void(Rows&)> action;
+  std::vector<int> events, selected;
+};
+
+class SelectionChangesAfterSteps : public testing::TestWithParam<StateCase> {};
+
+TEST_P(SelectionChangesAfterSteps, StatesMatchTheSelection) {
+  Rows rows;
+  GetParam().action(rows);
+  EXPECT_EQ(rows.events, GetParam().events);
+  std::vector<int> selected;
+  for (int r = 0; r < 10; ++r) {
+    if (rows.changes.Selected(r)) selected.push_back(r);
+    EXPECT_EQ(rows.changes.Selected(r), rows.selection.rowIntersectsSelection(r, {})) << "row " << r;
+  }
+  EXPECT_EQ(selected, GetParam().selected);
+  EXPECT_EQ(rows.changes.SelCount(), static_cast<int>(selected.size()));
+}
+
+const StateCase kStateCases[] = {
+    {"OverlappingRanges",
+     [](Rows& r) {
+       r.selection.select(r.Range(2, 6), kSelect);
+       r.selection.select(r.Range(4, 8), kSelect);
+     },
+     {}, {2, 3, 4, 5, 6, 7, 8}},
+    {"OneCellOfARowLeftSelected",
+     [](Rows& r) {
+       r.selection.select(r.At(3), kSelect);
+       r.selection.select(r.At(3), QItemSelectionModel::Deselect);  // column 0 only
+     },
+     {3}, {3}},
+    {"LastCellOfARowDeselected",
+     [](Rows& r) {
+       r.selection.select(r.At(3), kSelect);
+       r.selection.select(r.At(3), QItemSelectionModel::Deselect);
+       r.selection.select(r.model.index(3, 1), QItemSelectionModel::Deselect);
+     },
+     {3, 3}, {}},
+    {"RangeSplitInTheMiddle",
+     [](Rows& r) {
+       r.selection.select(r.Range(1, 7), kSelect);
+       r.selection.select(r.Range(3, 4), kDeselect);
+     },
+     {-1}, {1, 2, 5, 6, 7}},
+    {"ScatteredRowsCleared",
+     [](Rows& r) {
+       for (int row : {0, 2, 5, 9}) r.selection.select(r.At(row), kSelect);
+       r.selection.clearSelection();
+     },
+     {0, 2, 5, 9, -1}, {}},
+    {"ToggleAcrossARange",
+     [](Rows& r) {
+       r.selection.select(r.Range(2, 4), kSelect);
+       r.selection.select(r.Range(3, 6), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+     },
+     {-1}, {2, 5, 6}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelectionChangesAfterSteps, testing::ValuesIn(kStateCases),
+                         [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

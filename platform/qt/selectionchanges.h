@@ -26,12 +26,16 @@ class TSelectionChanges : public QObject {
   void Change(int item);
 
  private:
+  void Changed(const QItemSelection& selected, const QItemSelection& deselected);
   void Sync();
   void SyncOnce();
   std::size_t RowCount() const;
 
   QItemSelectionModel* selection_;
   std::vector<char> shown_;
+  // Rows whose state may differ from the one reported, in no order: only what a change
+  // touched is looked at again, so a change costs the rows it names, not the folder.
+  std::vector<int> touched_;
   int count_ = 0;
   int focus_ = -1;
   bool syncing_ = false;

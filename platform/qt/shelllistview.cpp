@@ -8,11 +8,15 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/qt/application.h"
 
-TShellListView::TShellListView(QWidget* parent) : QTreeView(parent) {
+TShellListView::TShellListView(QWidget* parent) : QTreeView(parent), headerSelection_(&model_) {
   setModel(&model_);
+  // The header would look up every column's selected state in the rows' selection at
+  // each change and repaint itself, a cost that grows with the selected rows.
+  header()->setSelectionModel(&headerSelection_);
   changes_ = new TSelectionChanges(selectionModel(), this);
   setRootIsDecorated(false);
   setItemsExpandable(false);
@@ -74,8 +78,27 @@ bool TShellListView::IsFolder(int i) const {
 
 void TShellListView::SetSelected(int i, bool selected) {
   if (i < 0 || i >= Count()) return;
-  selectionModel()->select(IndexOf(i), (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                                           QItemSelectionModel::Rows);
+  if (!selected) {
+    selectionModel()->select(IndexOf(i), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    return;
+  }
+  // The selection model keeps one range per call and never joins neighbours, and its
+  // queries walk every range: a row next to a selected block joins that block.
+  int top = i, bottom = i;
+  const int last = model_.columnCount() - 1;
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    if (range.parent().isValid() || range.left() != 0 || range.right() != last) continue;
+    if (range.bottom() == i - 1) top = std::min(top, range.top());
+    if (range.top() == i + 1) bottom = std::max(bottom, range.bottom());
+  }
+  selectionModel()->select(QItemSelection(IndexOf(top), IndexOf(bottom, last)),
+                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TShellListView::RepaintRow(int i) {
+  const QRect cell = visualRect(IndexOf(i));
+  const QRect row(0, cell.top(), viewport()->width(), cell.height());
+  if (cell.isValid() && row.intersects(viewport()->rect())) viewport()->repaint(row);
 }
 
 void TShellListView::ClearSelection() { selectionModel()->clearSelection(); }

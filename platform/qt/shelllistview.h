@@ -35,6 +35,8 @@ class TShellListView : public QTreeView {
   int SelCount() const { return changes_->SelCount(); }
   void SetSelected(int i, bool selected);
   void ClearSelection();
+  // Paints row i now if it is in view; nothing else of the list.
+  void RepaintRow(int i);
   QModelIndex IndexOf(int row, int column = 0) const { return model_.index(row, column); }
 
  signals:
@@ -53,6 +55,7 @@ class TShellListView : public QTreeView {
   void Open(int row);
 
   TShellListModel model_;
+  QItemSelectionModel headerSelection_;  // the header's own: it never shows the rows' selection
   TSelectionChanges* changes_;  // owned as a child
   QString folder_;
   Qt::KeyboardModifiers pressModifiers_;

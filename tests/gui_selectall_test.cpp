@@ -1,0 +1,250 @@
+// Select-all over folders where the matches come in blocks and gaps, the list's
+// selection as it is built row by row, and the text area's appends.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <filesystem>
+
+#include "browser/main.h"
+#include "browser/report/describe.h"
+#include "expected_reports.h"
+#include "gui_support.h"
+#include "platform/qt/controls.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<int> SelectedRows(TShellListView* list) {
+  std::vector<int> out;
+  for (int i = 0; i < list->Count(); ++i)
+    if (list->Selected(i)) out.push_back(i);
+  return out;
+}
+
+// ---- The text area: a report added at once reads as the same lines added one by one.
+
+struct AppendCase {
+  const char* name;
+  std::vector<std::string> before, lines;
+};
+
+class MemoAppend : public ::testing::TestWithParam<AppendCase> {};
+
+TEST_P(MemoAppend, AllAtOnceEqualsOneByOne) {
+  QPlainTextEdit oneByOne, atOnce;
+  TMemoLines a(&oneByOne), b(&atOnce);
+  for (const auto& line : GetParam().before) {
+    a.Add(line);
+    b.Add(line);
+  }
+  for (const auto& line : GetParam().lines) a.Add(line);
+  b.AddLines(GetParam().lines);
+  EXPECT_EQ(b.Lines(), a.Lines());
+  EXPECT_EQ(atOnce.document()->blockCount(), oneByOne.document()->blockCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MemoAppend,
+    ::testing::Values(AppendCase{"Plain", {}, {"File Name : a.td6", "   Version: RCT 2"}},
+                      AppendCase{"AfterText", {"x"}, {"-------", "File Name : b.td6"}},
+                      AppendCase{"EmptyLinesAtTheStartVanish", {}, {"", "", "a", "", "b", ""}},
+                      AppendCase{"OnlyEmptyLines", {}, {"", ""}},
+                      AppendCase{"EmptyTextBefore", {""}, {"", "a"}},
+                      AppendCase{"EmptyLinesAfterText", {"x"}, {"", ""}},
+                      AppendCase{"NothingAdded", {"x"}, {}},
+                      AppendCase{"Latin1AndUtf8", {}, {"Caf\xE9 Park", "caf\xC3\xA9.td6"}},
+                      AppendCase{"CarriageReturn", {"x"}, {"a\rb", "c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The list's selection built one row at a time keeps neighbours in one range.
+
+struct JoinCase {
+  const char* name;
+  std::vector<int> steps;  // row + 1 to select, -(row + 1) to deselect
+  std::vector<int> selected;
+  int ranges;
+};
+
+class ListSelection : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(ListSelection, NeighboursJoinOneRange) {
+  IsolatedStart start;
+  RecordingUi ui;
+  TempDir dir;
+  for (int i = 0; i < 8; ++i) CreateFile(dir / ("f" + std::to_string(i)), {});
+  auto form = OpenWindow(dir.Path().string());
+  TShellListView* list = form->ShellListView1();
+  ASSERT_EQ(list->Count(), 8);
+  for (int step : GetParam().steps) list->SetSelected(std::abs(step) - 1, step > 0);
+  EXPECT_EQ(SelectedRows(list), GetParam().selected);
+  EXPECT_EQ(list->SelCount(), static_cast<int>(GetParam().selected.size()));
+  const QItemSelection selection = list->selectionModel()->selection();
+  EXPECT_EQ(selection.size(), GetParam().ranges);
+  for (int i = 0; i < list->Count(); ++i) {
+    const bool expected = std::count(GetParam().selected.begin(), GetParam().selected.end(), i) > 0;
+    EXPECT_EQ(list->selectionModel()->isRowSelected(i, {}), expected) << "row " << i;
+  }
+  EXPECT_TRUE(ui.Errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListSelection,
+    ::testing::Values(JoinCase{"Downwards", {2, 3, 4}, {1, 2, 3}, 1}, JoinCase{"Upwards", {4, 3, 2}, {1, 2, 3}, 1},
+                      JoinCase{"FillsAGap", {2, 4, 3}, {1, 2, 3}, 1}, JoinCase{"Apart", {2, 4}, {1, 3}, 2},
+                      JoinCase{"FirstAndLastRows", {1, 2, 8, 7}, {0, 1, 6, 7}, 2},
+                      JoinCase{"DeselectSplits", {2, 3, 4, -3}, {1, 3}, 2},
+                      JoinCase{"DeselectThenJoinAgain", {2, 3, 4, -3, 3}, {1, 2, 3}, 1},
+                      JoinCase{"Twice", {3, 3}, {2}, 1}, JoinCase{"DeselectUnselected", {-5}, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A run over blocks and gaps of matches, then the user's own clicks.
+
+std::vector<std::string> Renamed(const std::string& file, const std::string& name) {
+  std::vector<std::string> lines = ExpectedReportOf(file);
+  lines.front() = "File Name : " + name;
+  return lines;
+}
+
+TEST(SelectAllRun, BlocksAndGapsGiveExactlyTheMatchesAndTheirLines) {
+  IsolatedStart start;
+  RecordingUi ui;
+  TempDir dir;
+  // Sequel designs in blocks of two, three and two, with first-game and object files
+  // between them; names sort in this order.
+  const std::vector<std::string> files = {"blackwidow.td6", "mischief.td6", "raptor.td4",   "woodchip.td6",
+                                          "blackwidow.td6", "mine-train-gold-rush.td6", "BALLN.DAT",
+                                          "raptor.td4",     "mischief.td6", "woodchip.td6"};
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!fs::exists(TestData(files[i]))) GTEST_SKIP() << "real game file " << files[i] << " not found";
+    names.push_back(std::to_string(10 + i) + " " + files[i]);
+    fs::copy_file(TestData(files[i]), dir.Path() / names.back());
+  }
+  auto form = OpenWindow(dir.Path().string());
+  TShellListView* list = form->ShellListView1();
+  ASSERT_EQ(list->Count(), static_cast<int>(files.size()));
+
+  std::vector<int> matches;
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (fs::path(files[i]).extension() != ".td6") continue;
+    if (!matches.empty()) lines.push_back(SeparatorLineText);
+    const auto report = Renamed(files[i], names[i]);
+    lines.insert(lines.end(), report.begin(), report.end());
+    matches.push_back(static_cast<int>(i));
+  }
+  for (int run = 0; run < 2; ++run) {
+    ui.ProcessedMessages = 0;
+    form->findChild<QAction*>("SelectAllRCT2files1")->trigger();
+    EXPECT_TRUE(ui.Errors.empty());
+    EXPECT_EQ(SelectedRows(list), matches) << "run " << run;
+    EXPECT_EQ(list->SelCount(), static_cast<int>(matches.size()));
+    EXPECT_EQ(MemoLines(*form), lines) << "run " << run;
+    EXPECT_EQ(list->selectionModel()->selection().size(), 3) << "one range per block";
+    EXPECT_EQ(ui.ProcessedMessages, list->Count());
+  }
+
+  // The user's clicks after the run are reported as usual: a row of a gap alone, which
+  // leaves a moment with nothing selected, then a row of a block added with Ctrl.
+  ClickRow(list, 2);
+  EXPECT_EQ(SelectedRows(list), std::vector<int>{2});
+  EXPECT_EQ(MemoLines(*form), Renamed(files[2], names[2]));
+  ClickRow(list, 4, Qt::ControlModifier);
+  std::vector<std::string> both = Renamed(files[2], names[2]);
+  both.push_back(SeparatorLineText);
+  const auto second = Renamed(files[4], names[4]);
+  both.insert(both.end(), second.begin(), second.end());
+  EXPECT_EQ(SelectedRows(list), (std::vector<int>{2, 4}));
+  EXPECT_EQ(MemoLines(*form), both);
+}
+
+// A description that fails part way leaves the lines it wrote before the error.
+TEST(SelectAllRun, LinesBeforeAnErrorStayInTheText) {
+  IsolatedStart start;
+  RecordingUi ui;
+  TempDir dir;
+  if (!fs::exists(TestData("My test park.sc6"))) GTEST_SKIP() << "real game file My test park.sc6 not found";
+  Bytes bytes = ReadFileBytes(TestData("My test park.sc6"));
+  bytes.resize(bytes.size() / 2);
+  CreateFile(dir / "cut.sc6", bytes);
+
+  TStringList expected;
+  TDATObject objects;
+  TBitmap track, object;
+  int preview = 0;
+  TChunkStreams chunks;
+  TDescribeContext ctx{expected, objects, track, object, preview, chunks, SeparatorLineText, {}};
+  bool threw = false;
+  try {
+    DescribeFileAt(ctx, dir / "cut.sc6", TShowFlags{}, false);
+  } catch (const std::exception&) {
+    threw = true;
+  }
+  ASSERT_TRUE(threw && !expected.Lines.empty()) << "the cut file no longer fails part way";
+
+  auto form = OpenWindow(dir.Path().string());
+  ClickRow(form->ShellListView1(), 0);
+  EXPECT_EQ(ui.Errors.size(), 1u);
+  EXPECT_EQ(MemoLines(*form), expected.Lines);
+}
+
+// ---- The text area's scroll bars: the kept picture is the one a plain bar draws.
+
+struct BarStep {
+  int minimum, maximum, page, value;
+  bool enabled;
+};
+
+class KeptPicture : public ::testing::TestWithParam<Qt::Orientation> {};
+
+TEST_P(KeptPicture, MatchesAPlainBarAfterEveryChange) {
+  TScrollBar kept(GetParam());
+  QScrollBar plain(GetParam());
+  const QSize size = GetParam() == Qt::Vertical ? QSize(16, 180) : QSize(180, 16);
+  kept.resize(size);
+  plain.resize(size);
+  const BarStep steps[] = {{0, 0, 10, 0, true},      {0, 100, 10, 0, true},  {0, 100, 10, 50, true},
+                           {0, 100, 10, 100, true},  {0, 5000, 10, 5000, true}, {0, 5001, 10, 5001, true},
+                           {0, 5001, 10, 4999, true}, {0, 5001, 10, 0, true},  {0, 5001, 10, 0, false},
+                           {0, 5001, 10, 0, true}};
+  for (const BarStep& s : steps) {
+    for (QScrollBar* bar : {static_cast<QScrollBar*>(&kept), &plain}) {
+      bar->setRange(s.minimum, s.maximum);
+      bar->setPageStep(s.page);
+      bar->setValue(s.value);
+      bar->setEnabled(s.enabled);
+    }
+    EXPECT_EQ(kept.grab().toImage(), plain.grab().toImage())
+        << s.minimum << ".." << s.maximum << " at " << s.value << (s.enabled ? "" : " disabled");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, KeptPicture, ::testing::Values(Qt::Vertical, Qt::Horizontal),
+                         [](const auto& info) { return std::string(info.param == Qt::Vertical ? "Vertical" : "Horizontal"); });
+
+// ---- The preview is repainted when a description changes it, not for every row.
+
+TEST(PreviewRepaint, OnlyWhenThePictureChanges) {
+  for (const char* f : {"woodchip.td6", "BALLN.DAT"})
+    if (!fs::exists(TestData(f))) GTEST_SKIP() << "real game file " << f << " not found";
+  TStringList lines;
+  TDATObject objects;
+  TBitmap track, object;
+  int preview = 0;
+  TChunkStreams chunks;
+  int repaints = 0;
+  TDescribeContext ctx{lines, objects, track, object, preview, chunks, SeparatorLineText, [&] { ++repaints; }};
+  const std::pair<const char*, int> rows[] = {
+      {"woodchip.td6", 0}, {"BALLN.DAT", 1}, {"woodchip.td6", 1}, {"woodchip.td6", 0}};
+  for (const auto& [file, expected] : rows) {
+    repaints = 0;
+    DescribeFileAt(ctx, TestData(file), TShowFlags{}, false);
+    EXPECT_EQ(repaints, expected) << file;
+  }
+  EXPECT_TRUE(object.Empty());
+}
+
+}  // namespace
