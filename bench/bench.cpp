@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "browser/report/describe.h"
+#include "describe_state.h"
 #include "decoding/rle.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
@@ -148,16 +149,6 @@ void BM_SplitChunks(benchmark::State& state, const fs::path& file) {
   memcpy.Report(state);
   state.SetBytesProcessed(state.iterations() * SlotBytes(slots));
 }
-
-// What the main window owns for its descriptions, kept from call to call as there.
-struct TDescribeState {
-  TStringList Lines;
-  TDATObject ObjectReader;
-  TBitmap TrackImage, ObjectImage;
-  int PreviewKind = 0;
-  TChunkStreams Chunks;
-  TDescribeContext Ctx{Lines, ObjectReader, TrackImage, ObjectImage, PreviewKind, Chunks, SeparatorLineText, {}};
-};
 
 // With `besideSplit`, SplitChunks of the same file alone is timed after each description
 // (x_split: the fastest description in fastest splits); without, nothing else is held, so that

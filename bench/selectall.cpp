@@ -17,6 +17,7 @@
 
 #include "browser/main.h"
 #include "browser/report/describe.h"
+#include "describe_state.h"
 #include "platform/qt/application.h"
 #include "platform/qt/shelllistview.h"
 #include "platform/qt/shelltreeview.h"
@@ -142,16 +143,6 @@ bool BuildFolder(const fs::path& testdata, int n, fs::path& out) {
   return true;
 }
 
-// What the main window owns for its descriptions, here without a window.
-struct TWindowFree {
-  TStringList Lines;
-  TDATObject ObjectReader;
-  TBitmap TrackImage, ObjectImage;
-  int PreviewKind = 0;
-  TChunkStreams Chunks;
-  TDescribeContext Ctx{Lines, ObjectReader, TrackImage, ObjectImage, PreviewKind, Chunks, SeparatorLineText, {}};
-};
-
 void BM_SelectAll(benchmark::State& state, const TFolder& folder) {
   auto form = std::make_unique<TMainForm>();
   form->show();
@@ -162,7 +153,7 @@ void BM_SelectAll(benchmark::State& state, const TFolder& folder) {
   std::vector<std::string> paths;
   for (int i = 0; i < list->Count(); ++i) paths.push_back(list->PathName(i));
   QAction* action = form->findChild<QAction*>(kActions[version]);
-  auto free = std::make_unique<TWindowFree>();
+  auto free = std::make_unique<TDescribeState>();
   const TShowFlags show{version == 0, version == 1, version == 2, version == 3};
   TLoopProbe probe;
   TResult& best = results[folder.Name];
