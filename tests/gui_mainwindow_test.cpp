@@ -431,13 +431,7 @@ TEST(Preview, PicturesShowInTheGamesColoursAndOtherRowsEmptyIt) {
   RecordingUi ui;
   TempDir dir;
   CopyTestData(dir, {"woodchip.td6"});
-  // An object whose first image is 112 x 112 raw pixels, colours by row and column.
-  ObjectBytes object;
-  object.flags = 5;
-  object.directory = {Entry(0, 112, 112, ImageRaw)};
-  for (int y = 0; y < 112; ++y)
-    for (int x = 0; x < 112; ++x) object.imageData.push_back(static_cast<std::uint8_t>(10 + x + y));
-  CreateFile(dir / "OBJECT.DAT", ObjectFile(object.Build()));
+  CreateFile(dir / "OBJECT.DAT", ObjectFile(ObjectWithPicture().Build()));
   CreateFile(dir / "pic.TP4", TrackPicture());
   auto form = OpenWindow(dir.Path().string());
   TShellListView* list = form->ShellListView1();

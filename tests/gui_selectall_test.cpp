@@ -11,7 +11,10 @@
 #include "browser/report/describe.h"
 #include "expected_reports.h"
 #include "gui_support.h"
+#include "object_fixtures.h"
+#include "park_fixture.h"
 #include "platform/qt/controls.h"
+#include "sequel_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -112,16 +115,20 @@ TEST(SelectAllRun, BlocksAndGapsGiveExactlyTheMatchesAndTheirLines) {
   IsolatedStart start;
   RecordingUi ui;
   TempDir dir;
-  // Sequel designs in blocks of two, three and two, with first-game and object files
-  // between them; names sort in this order.
+  SKIP_WITHOUT_TEST_DATA("blackwidow.td6", "mischief.td6", "raptor.td4", "woodchip.td6",
+                         "mine-train-gold-rush.td6");
+  // Sequel designs in blocks of two, three and two, with a first-game design and an object
+  // file with a picture between them; names sort in this order.
   const std::vector<std::string> files = {"blackwidow.td6", "mischief.td6", "raptor.td4",   "woodchip.td6",
-                                          "blackwidow.td6", "mine-train-gold-rush.td6", "BALLN.DAT",
+                                          "blackwidow.td6", "mine-train-gold-rush.td6", "OBJECT.DAT",
                                           "raptor.td4",     "mischief.td6", "woodchip.td6"};
   std::vector<std::string> names;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!fs::exists(TestData(files[i]))) GTEST_SKIP() << "real game file " << files[i] << " not found";
     names.push_back(std::to_string(10 + i) + " " + files[i]);
-    fs::copy_file(TestData(files[i]), dir.Path() / names.back());
+    if (files[i] == "OBJECT.DAT")
+      CreateFile(dir / names.back(), ObjectFile(ObjectWithPicture().Build()));
+    else
+      fs::copy_file(TestData(files[i]), dir.Path() / names.back());
   }
   auto form = OpenWindow(dir.Path().string());
   TShellListView* list = form->ShellListView1();
@@ -166,29 +173,11 @@ TEST(SelectAllRun, LinesBeforeAnErrorStayInTheText) {
   IsolatedStart start;
   RecordingUi ui;
   TempDir dir;
-  if (!fs::exists(TestData("My test park.sc6"))) GTEST_SKIP() << "real game file My test park.sc6 not found";
-  Bytes bytes = ReadFileBytes(TestData("My test park.sc6"));
-  bytes.resize(bytes.size() / 2);
-  CreateFile(dir / "cut.sc6", bytes);
-
-  TStringList expected;
-  TDATObject objects;
-  TBitmap track, object;
-  int preview = 0;
-  TChunkStreams chunks;
-  TDescribeContext ctx{expected, objects, track, object, preview, chunks, SeparatorLineText, {}};
-  bool threw = false;
-  try {
-    DescribeFileAt(ctx, dir / "cut.sc6", TShowFlags{}, false);
-  } catch (const std::exception&) {
-    threw = true;
-  }
-  ASSERT_TRUE(threw && !expected.Lines.empty()) << "the cut file no longer fails part way";
-
+  CreateFile(dir / "short.sc6", ScenarioFileWithShortGuestChunk());
   auto form = OpenWindow(dir.Path().string());
   ClickRow(form->ShellListView1(), 0);
   EXPECT_EQ(ui.Errors.size(), 1u);
-  EXPECT_EQ(MemoLines(*form), expected.Lines);
+  EXPECT_EQ(MemoLines(*form), ShortGuestChunkLines("short.sc6"));
 }
 
 // ---- The text area's scroll bars: the kept picture is the one a plain bar draws.
@@ -228,23 +217,35 @@ INSTANTIATE_TEST_SUITE_P(Bars, KeptPicture, ::testing::Values(Qt::Vertical, Qt::
 // ---- The preview is repainted when a description changes it, not for every row.
 
 TEST(PreviewRepaint, OnlyWhenThePictureChanges) {
-  for (const char* f : {"woodchip.td6", "BALLN.DAT"})
-    if (!fs::exists(TestData(f))) GTEST_SKIP() << "real game file " << f << " not found";
-  TStringList lines;
-  TDATObject objects;
-  TBitmap track, object;
-  int preview = 0;
-  TChunkStreams chunks;
+  SKIP_WITHOUT_TEST_DATA("woodchip.td6", "raptor.td4", "Frosty Frolics.sv6");
+  RecordingUi ui;
+  TempDir dir;
+  CopyTestData(dir, {"woodchip.td6", "raptor.td4", "Frosty Frolics.sv6"});
+  CreateFile(dir / "OBJECT.DAT", ObjectFile(ObjectWithPicture().Build()));
+  CreateFile(dir / "TRACK.TP4", RunRowImage(std::vector<RunRow>(200, RunRow{{3, Bytes(20, 10)}})));
+  TParkDescribeFixture f;
   int repaints = 0;
-  TDescribeContext ctx{lines, objects, track, object, preview, chunks, SeparatorLineText, [&] { ++repaints; }};
-  const std::pair<const char*, int> rows[] = {
-      {"woodchip.td6", 0}, {"BALLN.DAT", 1}, {"woodchip.td6", 1}, {"woodchip.td6", 0}};
-  for (const auto& [file, expected] : rows) {
+  f.Context.Refresh = [&] { ++repaints; };
+  struct Row {
+    const char* file;
+    int repaints;
+    bool shown;  // a picture in the preview afterwards
+  };
+  // Pictures of both kinds, each followed by files that show none, once and again.
+  const Row rows[] = {{"woodchip.td6", 0, false},       {"OBJECT.DAT", 1, true},
+                      {"woodchip.td6", 1, false},       {"woodchip.td6", 0, false},
+                      {"TRACK.TP4", 1, true},           {"raptor.td4", 1, false},
+                      {"raptor.td4", 0, false},         {"OBJECT.DAT", 1, true},
+                      {"Frosty Frolics.sv6", 1, false}, {"Frosty Frolics.sv6", 0, false},
+                      {"TRACK.TP4", 1, true},           {"TRACK.TP4", 1, true}};
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
     repaints = 0;
-    DescribeFileAt(ctx, TestData(file), TShowFlags{}, false);
-    EXPECT_EQ(repaints, expected) << file;
+    f.Describe(dir / rows[i].file);
+    EXPECT_EQ(repaints, rows[i].repaints) << "row " << i << ": " << rows[i].file;
+    EXPECT_EQ(!f.TrackImageBitmap.Empty() || !f.ObjectImageBitmap.Empty(), rows[i].shown)
+        << "row " << i << ": " << rows[i].file;
   }
-  EXPECT_TRUE(object.Empty());
+  EXPECT_TRUE(ui.Errors.empty());
 }
 
 }  // namespace

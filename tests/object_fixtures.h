@@ -141,3 +141,14 @@ inline Bytes ObjectFile(const Bytes& decoded) {
   b.insert(b.end(), decoded.begin() + 16, decoded.end());
   return b;
 }
+
+// A small-scenery object whose first image is `size` x `size` raw pixels, colours by row
+// and column (10 + x + y).
+inline ObjectBytes ObjectWithPicture(int size = 112) {
+  ObjectBytes object;
+  object.flags = 5;
+  object.directory = {Entry(0, static_cast<std::int16_t>(size), static_cast<std::int16_t>(size), ImageRaw)};
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) object.imageData.push_back(static_cast<std::uint8_t>(10 + x + y));
+  return object;
+}

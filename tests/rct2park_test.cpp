@@ -331,17 +331,14 @@ TEST_F(RCT2Park, BuiltScenarioFile) {
 }
 
 TEST_F(RCT2Park, BuiltScenarioFileWithShortGuestChunk) {
-  TChunkStreams slots = ParkChunks(Scenario);
-  slots[0].SetSize(32);
-  slots[7].SetSize(1);
   TempDir dir;
-  CreateFile(dir / "short.sc6", ScenarioFile(slots));
+  CreateFile(dir / "short.sc6", ScenarioFileWithShortGuestChunk());
   RecordingUi ui;
   TParkDescribeFixture f;
   EXPECT_THROW(f.Describe(dir / "short.sc6"), EReadError);
   ASSERT_FALSE(f.Lines.Lines.empty());
   EXPECT_EQ(f.Lines.Lines.back(), "Avg Nausea: 2.01");
-  EXPECT_EQ(f.Lines.Lines.size(), 2u + 9u);
+  EXPECT_EQ(f.Lines.Lines, ShortGuestChunkLines("short.sc6"));
   // The hourglass went up and was put back although the report ended in an error.
   EXPECT_EQ(ui.HourGlassShown, 1);
   EXPECT_EQ(ui.cursor, crDefault);

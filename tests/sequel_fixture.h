@@ -127,3 +127,20 @@ inline Bytes ScenarioFile(const TChunkStreams& chunks, const std::vector<Bytes>&
   file.insert(file.end(), {0, 0, 0, 0});
   return file;
 }
+
+// A scenario of ParkChunks whose guest chunk is one byte long: its description fails with
+// a read error after the averages, having written ShortGuestChunkLines.
+inline Bytes ScenarioFileWithShortGuestChunk() {
+  TChunkStreams chunks = ParkChunks(Scenario);
+  chunks[0].SetSize(32);
+  chunks[7].SetSize(1);
+  return ScenarioFile(chunks);
+}
+
+// The lines the description of ScenarioFileWithShortGuestChunk stored as `name` writes
+// before the error.
+inline std::vector<std::string> ShortGuestChunkLines(const std::string& name) {
+  std::vector<std::string> lines = {"File Name : " + name, "   Version: RCT2"};
+  lines.insert(lines.end(), ParkLines.begin(), ParkLines.begin() + 9);  // up to the averages
+  return lines;
+}
