@@ -155,12 +155,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
             if (!SelectingAll) ui_->ShellTreeView1->SetPath(folder.toStdString());
           }));
   ui_->PaintBox1->OnPaint = [this](QPainter& p) { PaintBox1Paint(p); };
+  // A box raised while a file is described shows over the lines written so far.
+  TQtUi::SetBeforeBox([this] { ShowPendingReport(); });
 
   FormCreate();
   ui_->ClientArea->OnResize = [this] { FormResize(); };
 }
 
 TMainForm::~TMainForm() {
+  TQtUi::SetBeforeBox({});
   FormDestroy();
   if (MainForm == this) MainForm = nullptr;
 }
@@ -289,21 +292,34 @@ void TMainForm::ShellListView1Change(int item) {
 
 GameVersion TMainForm::DescribeFile(int ListIndex, bool ShowOriginal, bool ShowCFAA, bool ShowLL, bool ShowRCT2,
                                     bool AddSeparator) {
-  // The report reaches the text area in one edit when the file is done or fails: a line
-  // at a time, the text area lays out, scrolls and resizes its scroll bars at every line.
+  // The report reaches the text area in one edit when the file is done or fails, or
+  // before a box that comes meanwhile: a line at a time, the text area lays out, scrolls
+  // and resizes its scroll bars at every line.
   TStringList report;
   TDescribeContext ctx{report,        *ObjectReader, *TrackImageBitmap, *ObjectImageBitmap,
                        PreviewKind,   *ChunkStreams, SeparatorLine,     [this] { RefreshPreview(); }};
+  pendingReport_ = &report;
+  pendingShown_ = 0;
   GameVersion version = gvUnknown;
   try {
     version = DescribeFileAt(ctx, ui_->ShellListView1->PathName(ListIndex),
                              TShowFlags{ShowOriginal, ShowCFAA, ShowLL, ShowRCT2}, AddSeparator);
   } catch (...) {
-    lines_.AddLines(report.Lines);
+    ShowPendingReport();
+    pendingReport_ = nullptr;
     throw;
   }
-  lines_.AddLines(report.Lines);
+  ShowPendingReport();
+  pendingReport_ = nullptr;
   return version;
+}
+
+void TMainForm::ShowPendingReport() {
+  if (pendingReport_ == nullptr) return;
+  const std::vector<std::string>& lines = pendingReport_->Lines;
+  if (pendingShown_ >= lines.size()) return;
+  lines_.AddLines({lines.begin() + static_cast<std::ptrdiff_t>(pendingShown_), lines.end()});
+  pendingShown_ = lines.size();
 }
 
 // The smallest size counts the window's frame, which the platform reports only once the

@@ -106,8 +106,12 @@ class TMainForm : public QMainWindow {
   void KeepSmallestOuterSize();
   void RefreshPreview();
   void HoldOffListCommands(bool hold);
+  void ShowPendingReport();
 
   std::unique_ptr<Ui::TMainForm> ui_;
   TMemoLines lines_;
+  // The report of the file being described, and how many of its lines are on screen.
+  const TStringList* pendingReport_ = nullptr;
+  std::size_t pendingShown_ = 0;
   bool placed_ = false;
 };

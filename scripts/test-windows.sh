@@ -14,6 +14,10 @@ bash scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 libgtest-dev
 # libgtest-dev, in the package googletest.
 wine=$(dpkg -L wine64 | grep -x '.*/wine/wine64')
 wineserver=$(dpkg -L wine64 | grep -x '.*/wine/wineserver64')
+# Wine 8 maps the Windows shared data page at a fixed address; now and then a randomised
+# layout has that address taken and the program ends before it starts ("failed to map the
+# shared user data"), about once in 15,000 starts. Its processes run without randomisation.
+emulator="setarch;$(uname -m);-R;$wine"
 gtest_src=$(dirname "$(dpkg -L googletest | grep -x '.*/src/googletest/CMakeLists.txt')")
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 dir=$root/build-windows
@@ -29,7 +33,7 @@ if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
 fi
 
 bash scripts/build.sh "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" -DRIDESCOPE_GUI=OFF -DRIDESCOPE_BENCH=OFF
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" -DRIDESCOPE_GUI=OFF -DRIDESCOPE_BENCH=OFF
 
 # The Linux build, for its reader of the prefix's registry file.
 bash scripts/build.sh build
@@ -41,13 +45,14 @@ cleanup() {
   rm -rf "$prefix"
 }
 trap cleanup EXIT
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
+# Wine's own errors stay on, so that a test that fails for Wine's sake says so.
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=fixme-all
 # No Mono or Gecko installers: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # The registry test writes HKEY_LOCAL_MACHINE only in the prefix this names.
 export RIDESCOPE_WINE_PREFIX=$prefix
 
-timeout 300 "$wine" wineboot --init >/dev/null 2>&1
+timeout 300 setarch "$(uname -m)" -R "$wine" wineboot --init >/dev/null 2>&1
 status=0
 timeout 1800 ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300 || status=$?
 

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -17,6 +18,7 @@
 #include "object_fixtures.h"
 #include "platform/qt/application.h"
 #include "platform/qt/controls.h"
+#include "sequel_fixture.h"
 #include "ui_main.h"
 
 namespace fs = std::filesystem;
@@ -645,6 +647,42 @@ TEST(SmallWindow, TheFillingPanelShrinksFirst) {
   EXPECT_EQ(f.LowerRightPanel->width(), f.LowerRightPanel->minimumWidth());
   EXPECT_EQ(f.VerticalSplitter->height(), 5);
   EXPECT_EQ(f.LowerHorizSplitter->width(), 8);
+}
+
+// The report is held back while a file is described, but not behind a box that comes
+// meanwhile: the lines written before the box are on screen while it shows.
+TEST(Describing, ABoxInTheMiddleOfAReportShowsOverTheLinesBeforeIt) {
+  IsolatedStart start;
+  TQtUi qtUi;
+  SetUi(&qtUi);
+  TempDir dir;
+  TChunkStreams chunks = ParkChunks(Scenario);
+  chunks[0].SetSize(32);
+  CreateFile(dir / "built.SC6", ScenarioFile(chunks));
+  auto form = OpenWindow(dir.Path().string());
+  std::vector<std::string> expected = {"File Name : built.SC6", "   Version: RCT2"};
+  expected.insert(expected.end(), ParkLines.begin(), ParkLines.end());
+  const auto cash = std::find(expected.begin(), expected.end(), "      Cash: $123,456");
+  ASSERT_NE(cash, expected.end());
+
+  std::vector<std::string> behindTheBox;
+  QString shown;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    poll.stop();
+    shown = box->text();
+    behindTheBox = MemoLines(*form);
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll.start(10);
+  ClickRow(form->ShellListView1(), RowOf(form->ShellListView1(), "built.SC6"));
+  EXPECT_EQ(shown, "@2 there is 5B");
+  EXPECT_EQ(behindTheBox, std::vector<std::string>(expected.begin(), cash + 1));
+  // The rest follows once the box is answered, no line twice.
+  EXPECT_EQ(MemoLines(*form), expected);
+  SetUi(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Renaming in place: a folder in the tree moves the list along with it, and a row
-// renamed in the list raises the list's change event for that row.
+// Renaming in place: a folder in the tree moves the list along with it; a row renamed
+// in the list raises the list's change event for that row, and a folder there is
+// renamed in the tree too.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -150,6 +151,30 @@ TEST_F(ListRename, ARowOutsideTheSelectionRaisesTheEventAndNothingIsWritten) {
   EXPECT_EQ(list->PathName(1), dir / "w.td6");
   EXPECT_TRUE(MemoLines(*form).empty());
   EXPECT_EQ(ui.Errors, std::vector<std::string>{});
+}
+
+// The tree is not told of changes on disk: a folder renamed in the list is renamed in it.
+TEST_F(ListRename, AFolderRenamedInTheListTakesItsNewNameInTheTree) {
+  TShellTreeView* tree = form->ShellTreeView1();
+  const QModelIndex folder = tree->Model().IndexOf(Q(dir.Path()));
+  tree->expand(folder);
+  tree->Model().Files().fetchMore(tree->Model().Files().index(Q(dir.Path())));
+  WaitForTreeReads(tree);
+  const auto children = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < tree->model()->rowCount(folder); ++i)
+      names.push_back(tree->model()->index(i, 0, folder).data().toString().toStdString());
+    return names;
+  };
+  ASSERT_EQ(children(), std::vector<std::string>{"p.td6"});
+  Rename(0, QStringLiteral("q.td6"));
+  EXPECT_TRUE(fs::is_directory(dir / "q.td6"));
+  EXPECT_EQ(list->Caption(0), "q.td6");
+  EXPECT_EQ(list->PathName(0), dir / "q.td6");
+  EXPECT_EQ(children(), std::vector<std::string>{"q.td6"});
+  tree->SetPath(dir / "q.td6");
+  EXPECT_EQ(tree->Path(), dir / "q.td6");
+  EXPECT_EQ(ui.Messages, std::vector<std::string>{});
 }
 
 TEST_F(ListRename, ARefusedNameRaisesNothing) {

@@ -56,13 +56,27 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   }
 }
 
+namespace {
+std::function<void()>& BeforeBox() {
+  static std::function<void()> hook;
+  return hook;
+}
+void RunBeforeBox() {
+  if (BeforeBox()) BeforeBox()();
+}
+}  // namespace
+
+void TQtUi::SetBeforeBox(std::function<void()> hook) { BeforeBox() = std::move(hook); }
+
 void TQtUi::ShowMessage(const std::string& text) {
+  RunBeforeBox();
   QMessageBox box(QMessageBox::NoIcon, AppTitle(), ToQString(text), QMessageBox::Ok, QApplication::activeWindow());
   box.setObjectName("MessageBox");
   box.exec();
 }
 
 bool TQtUi::WarningYesNo(const std::string& text) {
+  RunBeforeBox();
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), ToQString(text),
                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
   box.setObjectName("WarningBox");
@@ -72,6 +86,7 @@ bool TQtUi::WarningYesNo(const std::string& text) {
 }
 
 void TQtUi::ShowError(const std::string& text) {
+  RunBeforeBox();
   QMessageBox box(QMessageBox::Critical, AppTitle(), ToQString(text), QMessageBox::Ok, QApplication::activeWindow());
   box.setObjectName("ErrorBox");
   box.exec();

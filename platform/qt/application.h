@@ -3,6 +3,7 @@
 // escapes any event handler is shown in a box while the program keeps running.
 
 #include <QApplication>
+#include <functional>
 #include <string>
 
 #include "platform/ui.h"
@@ -35,6 +36,10 @@ class TQtUi final : public TUi {
   TCursor Cursor() const override { return cursor_; }
   void SetCursor(TCursor cursor) override;
   void ProcessMessages() override;
+
+  // Runs before each box, whichever instance shows it, so that what the window holds
+  // back is on screen behind the box. Empty puts none.
+  static void SetBeforeBox(std::function<void()> hook);
 
  private:
   TCursor cursor_ = crDefault;

@@ -97,7 +97,9 @@ bool TShellListModel::setData(const QModelIndex& index, const QVariant& value, i
     return false;
   }
   const QString target = QFileInfo(r.Path).dir().filePath(name);
-  if (QFileInfo::exists(target) || !QDir().rename(r.Path, target)) {
+  const bool renamed = !QFileInfo::exists(target) &&
+                       (r.IsFolder && folderRenamer_ ? folderRenamer_(r.Path, name) : QDir().rename(r.Path, target));
+  if (!renamed) {
     Platform().ShowMessage("Cannot rename " + FromQString(r.Name) + ".");
     return false;
   }

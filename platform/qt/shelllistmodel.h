@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // Whether `path` is `folder` or lies below it (native separators).
@@ -30,6 +31,10 @@ class TShellListModel : public QAbstractTableModel {
   const std::vector<Row>& Rows() const { return rows_; }
   // The folder `from` is now called `to`: the paths of the rows below it follow.
   void MovePaths(const QString& from, const QString& to);
+  // Renames a folder row's folder to `name` beside it, so that whoever else shows the
+  // folder learns of it; by default the file system alone is told.
+  using TFolderRenamer = std::function<bool(const QString& path, const QString& name)>;
+  void SetFolderRenamer(TFolderRenamer renamer) { folderRenamer_ = std::move(renamer); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -42,4 +47,5 @@ class TShellListModel : public QAbstractTableModel {
 
  private:
   std::vector<Row> rows_;
+  TFolderRenamer folderRenamer_;
 };

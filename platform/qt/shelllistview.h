@@ -24,6 +24,7 @@ class TShellListView : public QTreeView {
   void FolderRenamed(const QString& from, const QString& to);
   // Reads the current folder again; the focused row stays selected if it still exists.
   void Refresh();
+  void SetFolderRenamer(TShellListModel::TFolderRenamer renamer) { model_.SetFolderRenamer(std::move(renamer)); }
 
   int Count() const { return static_cast<int>(model_.Rows().size()); }
   std::string Caption(int i) const;

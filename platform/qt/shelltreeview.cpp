@@ -46,6 +46,18 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent) {
           });
 }
 
+void TShellTreeView::SetListView(TShellListView* list) {
+  list_ = list;
+  // The tree reads a folder once and is not told of changes: a folder renamed in the list
+  // is renamed through the tree's nodes, or the tree would go on showing the old name.
+  list_->SetFolderRenamer([this](const QString& path, const QString& name) {
+    QFileSystemModel& files = model_.Files();
+    const QModelIndex node = files.index(QDir::fromNativeSeparators(path));
+    if (node.isValid() && files.setData(node, name, Qt::EditRole)) return true;
+    return QDir().rename(path, QFileInfo(path).dir().filePath(name));
+  });
+}
+
 std::string TShellTreeView::Path() const {
   const QModelIndex cur = currentIndex();
   if (!cur.isValid()) return {};

@@ -21,7 +21,8 @@ class TShellTreeView : public QTreeView {
  public:
   explicit TShellTreeView(QWidget* parent = nullptr);
 
-  void SetListView(TShellListView* list) { list_ = list; }
+  // Links the list: it shows the chosen folder, and renames its folders through the tree.
+  void SetListView(TShellListView* list);
   // The chosen folder's path; empty when none is chosen.
   std::string Path() const;
   // Chooses the folder; EShellPathError for a path that is no folder.
