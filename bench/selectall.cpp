@@ -158,6 +158,10 @@ void BM_SelectAll(benchmark::State& state, const TFolder& folder) {
   TLoopProbe probe;
   TResult& best = results[folder.Name];
   best.Files = static_cast<int>(paths.size());
+  // One run untimed first: the first in a window pays once for what every later run finds
+  // ready (the files read into the cache, the text area's first layout), and the
+  // window-free description it is compared with runs on warm files too.
+  action->trigger();
 
   for (auto _ : state) {
     ui->Errors.clear();
