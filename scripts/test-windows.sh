@@ -16,7 +16,7 @@ wine=$(dpkg -L wine64 | grep -x '.*/wine/wine64')
 wineserver=$(dpkg -L wine64 | grep -x '.*/wine/wineserver64')
 # Wine 8 maps the Windows shared data page at a fixed address; now and then a randomised
 # layout has that address taken and the program ends before it starts ("failed to map the
-# shared user data"), about once in 15,000 starts. Its processes run without randomisation.
+# shared user data"), about once in 16,000 starts. Its processes run without randomisation.
 emulator="setarch;$(uname -m);-R;$wine"
 gtest_src=$(dirname "$(dpkg -L googletest | grep -x '.*/src/googletest/CMakeLists.txt')")
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
