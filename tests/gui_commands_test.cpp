@@ -32,7 +32,7 @@ std::vector<std::string> SelectedCaptions(TShellListView* list) {
   return out;
 }
 
-class SelectAll : public ::testing::Test {
+class SelectAll : public WindowOnFolder {
  protected:
   void SetUp() override {
     std::vector<std::string> names = {"BALLN.DAT"};
@@ -41,8 +41,7 @@ class SelectAll : public ::testing::Test {
     missing = MissingTestData(names);
     CopyTestData(dir, AvailableTestData(names));
     fs::create_directory(dir.Path() / "sub.td6");  // a folder named like a design, sorted first
-    form = OpenWindow(dir.Path().string());
-    list = form->ShellListView1();
+    Open();
   }
   void Run(const char* action) { form->findChild<QAction*>(action)->trigger(); }
   // Those of `files` that the folder holds.
@@ -57,11 +56,6 @@ class SelectAll : public ::testing::Test {
   }
 
   std::string missing;
-  IsolatedStart start;
-  RecordingUi ui;
-  TempDir dir;
-  std::unique_ptr<TMainForm> form;
-  TShellListView* list = nullptr;
 };
 
 TEST_F(SelectAll, SequelFilesAreSelectedAndReportedWithSeparators) {

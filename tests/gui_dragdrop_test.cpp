@@ -14,14 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Dropping : public ::testing::Test {
+class Dropping : public WindowOnFolder {
  protected:
+  // Two files of `dir` dragged; `dst` already holds one of them.
   void SetUp() override {
-    CreateFile(src / "a.td6", {1, 1});
-    CreateFile(src / "b.td6", {2, 2});
+    CreateFile(dir / "a.td6", {1, 1});
+    CreateFile(dir / "b.td6", {2, 2});
     CreateFile(dst / "b.td6", {9});
-    form = OpenWindow(src.Path().string());
-    list = form->ShellListView1();
+    Open();
     ClickRow(list, RowOf(list, "a.td6"));
     ClickRow(list, RowOf(list, "b.td6"), Qt::ControlModifier);
   }
@@ -32,11 +32,7 @@ class Dropping : public ::testing::Test {
     tree->Drop(node, fromList);
   }
 
-  IsolatedStart start;
-  RecordingUi ui;
-  TempDir src, dst;
-  std::unique_ptr<TMainForm> form;
-  TShellListView* list = nullptr;
+  TempDir dst;
 };
 
 TEST_F(Dropping, CopiesTheSelectedFilesAndAsksBeforeOverwriting) {

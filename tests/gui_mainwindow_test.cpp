@@ -206,7 +206,7 @@ TEST(Window, ExitClosesTheWindow) {
 }
 
 // A folder of files whose reports are short and known.
-class Selecting : public ::testing::Test {
+class Selecting : public WindowOnFolder {
  protected:
   void SetUp() override {
     CopyTestData(dir, {"woodchip.td6", "mischief.td6"});
@@ -214,8 +214,7 @@ class Selecting : public ::testing::Test {
     fs::rename(dir.Path() / "mischief.td6", dir.Path() / "b.td6");
     CreateFile(dir / "c.txt", {1, 2, 3});
     CreateFile(dir / "d.TD6", {9, 9, 9, 9, 9, 9, 9, 9});
-    form = OpenWindow(dir.Path().string());
-    list = form->ShellListView1();
+    Open();
     ASSERT_EQ(list->Count(), 4);
   }
   std::vector<std::string> ReportOf(const char* name, const char* source, bool separator) {
@@ -230,12 +229,6 @@ class Selecting : public ::testing::Test {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   }
-
-  IsolatedStart start;
-  RecordingUi ui;
-  TempDir dir;
-  std::unique_ptr<TMainForm> form;
-  TShellListView* list = nullptr;
 };
 
 TEST_F(Selecting, ClickReportsCtrlClickAppendsWithSeparator) {

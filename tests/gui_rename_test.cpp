@@ -85,14 +85,13 @@ INSTANTIATE_TEST_SUITE_P(Folders, TreeRename,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A folder named like a design (its description fails), a design and a text file.
-class ListRename : public ::testing::Test {
+class ListRename : public WindowOnFolder {
  protected:
   void SetUp() override {
     fs::create_directory(dir.Path() / "p.td6");
     CreateFile(dir / "x.td6", Bytes(8, 9));
     CreateFile(dir / "z.txt", {1});
-    form = OpenWindow(dir.Path().string());
-    list = form->ShellListView1();
+    Open();
     ASSERT_EQ(list->Count(), 3);
     form->activateWindow();
     list->setFocus();
@@ -113,12 +112,6 @@ class ListRename : public ::testing::Test {
     for (const auto& args : spy) rows.push_back(args.at(0).toInt());
     return rows;
   }
-
-  IsolatedStart start;
-  RecordingUi ui;
-  TempDir dir;
-  std::unique_ptr<TMainForm> form;
-  TShellListView* list = nullptr;
 };
 
 TEST_F(ListRename, ADescribedRowKeepsItsReportAndTakesTheNewPath) {

@@ -37,5 +37,22 @@ void ClickRow(TShellListView* list, int row, Qt::KeyboardModifiers modifiers = Q
 void ClickEmptySpace(TShellListView* list);
 int RowOf(TShellListView* list, const std::string& caption);
 std::vector<std::string> MemoLines(TMainForm& form);
+// A fixture's main window on a folder of the test's own, started isolated and with its
+// boxes recorded: fill the folder, then Open() it.
+class WindowOnFolder : public ::testing::Test {
+ protected:
+  void Open(const TempDir& folder) {
+    form = OpenWindow(folder.Path().string());
+    list = form->ShellListView1();
+  }
+  void Open() { Open(dir); }
+
+  IsolatedStart start;
+  RecordingUi ui;
+  TempDir dir;
+  std::unique_ptr<TMainForm> form;
+  TShellListView* list = nullptr;
+};
+
 // Copies files of the real game files folder into `dir`.
 void CopyTestData(const TempDir& dir, const std::vector<std::string>& names);
