@@ -163,9 +163,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
 }
 
 TMainForm::~TMainForm() {
-  TQtUi::SetBeforeBox({});
   FormDestroy();
-  if (MainForm == this) MainForm = nullptr;
+  // The hook is the latest window's, as MainForm is.
+  if (MainForm == this) {
+    TQtUi::SetBeforeBox({});
+    MainForm = nullptr;
+  }
 }
 
 TShellTreeView* TMainForm::ShellTreeView1() const { return ui_->ShellTreeView1; }
