@@ -506,29 +506,6 @@ TEST(IdleWindow, PaintsNothingWhileIdleAndThePreviewStillShows) {
   EXPECT_TRUE(ui.Errors.empty());
 }
 
-// Sets an environment variable for the scope and puts the former value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* v = std::getenv(name)) {
-      had_ = true;
-      saved_ = v;
-    }
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      setenv(name_, saved_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string saved_;
-  bool had_ = false;
-};
-
 struct GoneCase {
   const char* name;
   bool homeExists;  // else the home folder named does not exist either
@@ -541,7 +518,7 @@ TEST_P(StartUpInDeletedFolder, ReportsItAndOpensHomeOrTheRoot) {
   RecordingUi ui;
   TempDir home;
   const fs::path homePath = GetParam().homeExists ? home.Path() : home.Path() / "absent";
-  ScopedEnv homeVar("HOME", homePath.string());
+  const ScopedEnvironment homeVar("HOME", homePath.string().c_str());
   const fs::path gone = start.WorkDir().Path() / "gone";
   fs::create_directory(gone);
   fs::current_path(gone);

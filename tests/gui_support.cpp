@@ -5,23 +5,9 @@
 
 namespace fs = std::filesystem;
 
-IsolatedStart::IsolatedStart() {
-  savedDir_ = fs::current_path();
-  if (const char* p = std::getenv("WINEPREFIX")) {
-    hadPrefix_ = true;
-    savedPrefix_ = p;
-  }
-  setenv("WINEPREFIX", prefix_.Path().c_str(), 1);
-  fs::current_path(work_.Path());
-}
+IsolatedStart::IsolatedStart() : savedDir_(fs::current_path()) { fs::current_path(work_.Path()); }
 
-IsolatedStart::~IsolatedStart() {
-  fs::current_path(savedDir_);
-  if (hadPrefix_)
-    setenv("WINEPREFIX", savedPrefix_.c_str(), 1);
-  else
-    unsetenv("WINEPREFIX");
-}
+IsolatedStart::~IsolatedStart() { fs::current_path(savedDir_); }
 
 void IsolatedStart::WriteSystemReg(const std::string& body) {
   const std::string text = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win32\n\n" + body;

@@ -26,9 +26,8 @@ class IsolatedStart {
 
  private:
   TempDir prefix_, work_;
+  ScopedEnvironment prefixVar_{"WINEPREFIX", prefix_.Path().c_str()};
   std::filesystem::path savedDir_;
-  std::string savedPrefix_;
-  bool hadPrefix_ = false;
 };
 
 // Shows a main window and opens `folder` in its tree.

@@ -257,33 +257,13 @@ TEST(NativeRegistry, ReadsTheGamesKeysThroughThe32BitView) {
 
 #else
 
-// WINEPREFIX names `prefix` for the object's lifetime.
-class ScopedWinePrefix {
- public:
-  explicit ScopedWinePrefix(const std::string& prefix) {
-    if (const char* p = std::getenv("WINEPREFIX")) saved_ = p;
-    setenv("WINEPREFIX", prefix.c_str(), 1);
-  }
-  ~ScopedWinePrefix() {
-    if (saved_)
-      setenv("WINEPREFIX", saved_->c_str(), 1);
-    else
-      unsetenv("WINEPREFIX");
-  }
-  ScopedWinePrefix(const ScopedWinePrefix&) = delete;
-  ScopedWinePrefix& operator=(const ScopedWinePrefix&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
-
 TEST(WineRegistryFile, FindsTheValuesWrittenUnderWine) {
   const char* scratch = ScratchPrefix();
   if (!scratch)
     GTEST_SKIP() << "needs RIDESCOPE_WINE_PREFIX, a Wine prefix into which the Windows build's registry test "
                     "wrote the game's keys (scripts/test-windows.sh sets it)";
   ASSERT_TRUE(fs::exists(fs::path(scratch) / "system.reg"));
-  ScopedWinePrefix scoped(scratch);
+  const ScopedEnvironment scoped("WINEPREFIX", scratch);
   ExpectTheGamesKeys();
 }
 
@@ -300,7 +280,7 @@ TEST(MapRecordedPath, FollowsThePrefixsDriveLinksIgnoringCase) {
   fs::create_directories(prefix.Path() / "drive_c" / "Games" / "RCT2");
   fs::create_directories(prefix.Path() / "dosdevices");
   fs::create_directory_symlink("../drive_c", prefix.Path() / "dosdevices" / "c:");
-  ScopedWinePrefix scoped(prefix.Path().string());
+  const ScopedEnvironment scoped("WINEPREFIX", prefix.Path().c_str());
 
   const std::string c = (prefix.Path() / "dosdevices" / "c:").string();
   const MapCase cases[] = {
