@@ -12,6 +12,7 @@
 #include "gui_support.h"
 #include "park_fixture.h"
 #include "platform/qt/application.h"
+#include "platform/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -39,16 +40,10 @@ class BoxWatcher {
   TQtUi ui_;
 };
 
-std::string U8(const fs::path& p) {
-  const std::u8string s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
-fs::path Utf8Path(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
-
 void DropSelectedOn(TMainForm& form, const fs::path& folder) {
   TShellTreeView* tree = form.ShellTreeView1();
-  const QModelIndex node = tree->Model().IndexOf(ToQString(U8(folder)));
-  ASSERT_TRUE(node.isValid()) << U8(folder);
+  const QModelIndex node = tree->Model().IndexOf(ToQString(Utf8FromPath(folder)));
+  ASSERT_TRUE(node.isValid()) << Utf8FromPath(folder);
   tree->Drop(node, true);
 }
 
@@ -58,17 +53,17 @@ TEST_P(DropOnFolderNamed, CopiesTheFile) {
   IsolatedStart start;
   RecordingUi ui;
   TempDir src, top;
-  const fs::path target = top.Path() / Utf8Path(GetParam());
+  const fs::path target = top.Path() / PathFromUtf8(GetParam());
   fs::create_directory(target);
   CreateFile(src / "a.td6", {1, 2, 3});
   auto form = OpenWindow(src.Path().string());
   TShellListView* list = form->ShellListView1();
   ClickRow(list, RowOf(list, "a.td6"));
   // The tree names the folder as it is, not as a Latin-1 reading of its bytes.
-  EXPECT_EQ(form->ShellTreeView1()->NodeText(form->ShellTreeView1()->Model().IndexOf(ToQString(U8(target)))),
+  EXPECT_EQ(form->ShellTreeView1()->NodeText(form->ShellTreeView1()->Model().IndexOf(ToQString(Utf8FromPath(target)))),
             GetParam());
   DropSelectedOn(*form, target);
-  EXPECT_EQ(ReadFileBytes(U8(target / "a.td6")), (Bytes{1, 2, 3}));
+  EXPECT_EQ(ReadFileBytes(Utf8FromPath(target / "a.td6")), (Bytes{1, 2, 3}));
   EXPECT_TRUE(ui.Messages.empty());
   EXPECT_TRUE(ui.Questions.empty());
 }
@@ -79,10 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Names, DropOnFolderNamed, ::testing::Values("Ziel ä", 
 TEST(NonAsciiNames, TheOverwriteQuestionNamesTheFileIntact) {
   IsolatedStart start;
   TempDir src, top;
-  const fs::path target = top.Path() / Utf8Path("Café");
+  const fs::path target = top.Path() / PathFromUtf8("Café");
   fs::create_directory(target);
   CreateFile(src / "é.td6", {1});
-  CreateFile(U8(target / Utf8Path("é.td6")), {9});
+  CreateFile(Utf8FromPath(target / PathFromUtf8("é.td6")), {9});
   BoxWatcher boxes;
   auto form = OpenWindow(src.Path().string());
   TShellListView* list = form->ShellListView1();
@@ -91,23 +86,23 @@ TEST(NonAsciiNames, TheOverwriteQuestionNamesTheFileIntact) {
   DropSelectedOn(*form, target);
   EXPECT_EQ(boxes.Texts, std::vector<std::string>{"é.td6 already exists. Do you want to overwrite?"});
   EXPECT_EQ(boxes.Captions, std::vector<std::string>{"Warning"});
-  EXPECT_EQ(ReadFileBytes(U8(target / Utf8Path("é.td6"))), Bytes{9});
+  EXPECT_EQ(ReadFileBytes(Utf8FromPath(target / PathFromUtf8("é.td6"))), Bytes{9});
   boxes.Expect(QMessageBox::Yes);
   DropSelectedOn(*form, target);
-  EXPECT_EQ(ReadFileBytes(U8(target / Utf8Path("é.td6"))), Bytes{1});
+  EXPECT_EQ(ReadFileBytes(Utf8FromPath(target / PathFromUtf8("é.td6"))), Bytes{1});
 }
 
 TEST(NonAsciiNames, CannotOpenFileCarriesThePathIntact) {
   IsolatedStart start;
   TempDir dir;
   // A folder whose name ends in a known extension is listed but cannot be loaded.
-  fs::create_directory(dir.Path() / Utf8Path("Bahn ä.td6"));
+  fs::create_directory(dir.Path() / PathFromUtf8("Bahn ä.td6"));
   BoxWatcher boxes;
   auto form = OpenWindow(dir.Path().string());
   TShellListView* list = form->ShellListView1();
   boxes.Expect(QMessageBox::Ok);
   ClickRow(list, RowOf(list, "Bahn ä.td6"));
-  EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Cannot open file " + U8(dir.Path() / Utf8Path("Bahn ä.td6"))});
+  EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Cannot open file " + dir / "Bahn ä.td6"});
   EXPECT_EQ(boxes.Captions, std::vector<std::string>{"Ridescope"});
 }
 
@@ -126,12 +121,12 @@ TEST(NonAsciiNames, CaptionsOutsideLatin1AndGameTextsReachTheTextArea) {
   RecordingUi ui;
   TempDir dir;
   const std::string file = "Żółw ✓ 公园.sv4";
-  CreateFile(U8(dir.Path() / Utf8Path(file)), SavedGameNamed("Caf\xE9 \xE4 \x80"));
+  CreateFile(dir / file, SavedGameNamed("Caf\xE9 \xE4 \x80"));
   auto form = OpenWindow(dir.Path().string());
   TShellListView* list = form->ShellListView1();
   ASSERT_EQ(list->Count(), 1);
   EXPECT_EQ(list->Caption(0), file);
-  EXPECT_EQ(list->PathName(0), U8(dir.Path() / Utf8Path(file)));
+  EXPECT_EQ(list->PathName(0), dir / file);
   ClickRow(list, 0);
   const std::vector<std::string> lines = MemoLines(*form);
   ASSERT_GE(lines.size(), 3u);
