@@ -378,18 +378,9 @@ namespace {
 
 // A track picture: every row one run of 20 pixels from column 3, colours by row.
 Bytes TrackPicture() {
-  Bytes tp4;
-  Bytes rows;
-  for (int r = 0; r < 200; ++r) {
-    const auto at = static_cast<std::uint16_t>(400 + rows.size());
-    tp4.push_back(static_cast<std::uint8_t>(at));
-    tp4.push_back(static_cast<std::uint8_t>(at >> 8));
-    rows.push_back(0x80 | 20);
-    rows.push_back(3);
-    for (int i = 0; i < 20; ++i) rows.push_back(static_cast<std::uint8_t>(10 + r));
-  }
-  tp4.insert(tp4.end(), rows.begin(), rows.end());
-  return tp4;
+  std::vector<RunRow> rows;
+  for (int r = 0; r < 200; ++r) rows.push_back({{3, Bytes(20, static_cast<std::uint8_t>(10 + r))}});
+  return RunRowImage(rows);
 }
 
 // Checks that `shown` holds `bitmap` in its palette's colours from its top left corner.
