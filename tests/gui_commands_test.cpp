@@ -161,13 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"NotADesign", {"PARK.TD6", "PARK.TP4"}, "PARK.TD6", {"PARK.TD6"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Refresh, DirectoryShowsNewFilesAndKeepsTheFocusedRow) {
-  IsolatedStart start;
-  RecordingUi ui;
-  TempDir dir;
+using Refresh = WindowOnFolder;
+
+TEST_F(Refresh, DirectoryShowsNewFilesAndKeepsTheFocusedRow) {
   CopyTestData(dir, {"woodchip.td6", "raptor.td4"});
-  auto form = OpenWindow(dir.Path().string());
-  TShellListView* list = form->ShellListView1();
+  Open();
   ClickRow(list, RowOf(list, "raptor.td4"));
   ClickRow(list, RowOf(list, "woodchip.td6"), Qt::ControlModifier);
   fs::copy_file(TestData("mischief.td6"), dir.Path() / "mischief.td6");
@@ -178,12 +176,9 @@ TEST(Refresh, DirectoryShowsNewFilesAndKeepsTheFocusedRow) {
   EXPECT_EQ(MemoLines(*form), ReportsOf({"woodchip.td6"}));
 }
 
-TEST(Refresh, DescriptionWithNothingSelectedLeavesTheTextEmpty) {
-  IsolatedStart start;
-  RecordingUi ui;
-  TempDir dir;
+TEST_F(Refresh, DescriptionWithNothingSelectedLeavesTheTextEmpty) {
   CopyTestData(dir, {"woodchip.td6"});
-  auto form = OpenWindow(dir.Path().string());
+  Open();
   form->findChild<QAction*>("RefreshDescription")->trigger();
   EXPECT_TRUE(MemoLines(*form).empty());
 }

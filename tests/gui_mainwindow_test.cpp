@@ -412,15 +412,13 @@ void ExpectPreviewOnScreen(TMainForm& form, const TBitmap& bitmap) {
   ExpectImageShows(window.copy(QRect(box->mapTo(&form, QPoint(0, 0)), box->size())), bitmap);
 }
 
-TEST(Preview, PicturesShowInTheGamesColoursAndOtherRowsEmptyIt) {
-  IsolatedStart start;
-  RecordingUi ui;
-  TempDir dir;
+using Preview = WindowOnFolder;
+
+TEST_F(Preview, PicturesShowInTheGamesColoursAndOtherRowsEmptyIt) {
   CopyTestData(dir, {"woodchip.td6"});
   CreateFile(dir / "OBJECT.DAT", ObjectFile(ObjectWithPicture().Build()));
   CreateFile(dir / "pic.TP4", TrackPicture());
-  auto form = OpenWindow(dir.Path().string());
-  TShellListView* list = form->ShellListView1();
+  Open();
 
   ClickRow(list, RowOf(list, "OBJECT.DAT"));
   EXPECT_TRUE(MemoLines(*form).empty());
@@ -464,13 +462,11 @@ class PaintCounter final : public QObject {
   }
 };
 
-TEST(IdleWindow, PaintsNothingWhileIdleAndThePreviewStillShows) {
-  IsolatedStart start;
-  RecordingUi ui;
-  TempDir dir;
+using IdleWindow = WindowOnFolder;
+
+TEST_F(IdleWindow, PaintsNothingWhileIdleAndThePreviewStillShows) {
   CreateFile(dir / "pic.TP4", TrackPicture());
-  auto form = OpenWindow(dir.Path().string());
-  TShellListView* list = form->ShellListView1();
+  Open();
   ClickRow(list, RowOf(list, "pic.TP4"));
   ASSERT_EQ(PreviewKind, 1);
   ASSERT_EQ(TrackImageBitmap->Width(), 254);

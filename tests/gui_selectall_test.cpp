@@ -111,10 +111,9 @@ std::vector<std::string> Renamed(const std::string& file, const std::string& nam
   return lines;
 }
 
-TEST(SelectAllRun, BlocksAndGapsGiveExactlyTheMatchesAndTheirLines) {
-  IsolatedStart start;
-  RecordingUi ui;
-  TempDir dir;
+using SelectAllRun = WindowOnFolder;
+
+TEST_F(SelectAllRun, BlocksAndGapsGiveExactlyTheMatchesAndTheirLines) {
   SKIP_WITHOUT_TEST_DATA("blackwidow.td6", "mischief.td6", "raptor.td4", "woodchip.td6",
                          "mine-train-gold-rush.td6");
   // Sequel designs in blocks of two, three and two, with a first-game design and an object
@@ -130,8 +129,7 @@ TEST(SelectAllRun, BlocksAndGapsGiveExactlyTheMatchesAndTheirLines) {
     else
       fs::copy_file(TestData(files[i]), dir.Path() / names.back());
   }
-  auto form = OpenWindow(dir.Path().string());
-  TShellListView* list = form->ShellListView1();
+  Open();
   ASSERT_EQ(list->Count(), static_cast<int>(files.size()));
 
   std::vector<int> matches;
@@ -169,13 +167,10 @@ TEST(SelectAllRun, BlocksAndGapsGiveExactlyTheMatchesAndTheirLines) {
 }
 
 // A description that fails part way leaves the lines it wrote before the error.
-TEST(SelectAllRun, LinesBeforeAnErrorStayInTheText) {
-  IsolatedStart start;
-  RecordingUi ui;
-  TempDir dir;
+TEST_F(SelectAllRun, LinesBeforeAnErrorStayInTheText) {
   CreateFile(dir / "short.sc6", ScenarioFileWithShortGuestChunk());
-  auto form = OpenWindow(dir.Path().string());
-  ClickRow(form->ShellListView1(), 0);
+  Open();
+  ClickRow(list, 0);
   EXPECT_EQ(ui.Errors.size(), 1u);
   EXPECT_EQ(MemoLines(*form), ShortGuestChunkLines("short.sc6"));
 }
