@@ -44,13 +44,6 @@ class SelectAll : public WindowOnFolder {
     Open();
   }
   void Run(const char* action) { form->findChild<QAction*>(action)->trigger(); }
-  // Those of `files` that the folder holds.
-  std::vector<std::string> There(const std::vector<std::string>& files) const {
-    std::vector<std::string> there;
-    for (const auto& f : files)
-      if (fs::exists(dir.Path() / f)) there.push_back(f);
-    return there;
-  }
   void SkipWhenFilesAreMissing() {
     if (!missing.empty()) GTEST_SKIP() << "checked only the files that are there; " << missing;
   }
@@ -79,7 +72,7 @@ TEST_F(SelectAll, SequelFilesAreSelectedAndReportedWithSeparators) {
   form->findChild<QAction*>("RefreshDirectory")->trigger();
   ui.ProcessedMessages = 0;
   Run("SelectAllRCT2files1");
-  const std::vector<std::string> sequel = There({"blackwidow.td6", "bpb.sv6", "Frosty Frolics.sv6",
+  const std::vector<std::string> sequel = AvailableTestData({"blackwidow.td6", "bpb.sv6", "Frosty Frolics.sv6",
                                                  "Jolly Jingle Jamboree.sc6", "mine-train-gold-rush.td6",
                                                  "mischief.td6", "My test park.sc6",
                                                  "small_park_with_ferris_wheel.sv6", "woodchip.td6"});
@@ -100,7 +93,7 @@ TEST_F(SelectAll, FirstGameVersions) {
   ui.Errors.clear();
   Run("SelectAllLLfiles1");
   EXPECT_TRUE(ui.Errors.empty());
-  const std::vector<std::string> loopy = There({"raptor.td4", "SC30.SC4"});
+  const std::vector<std::string> loopy = AvailableTestData({"raptor.td4", "SC30.SC4"});
   EXPECT_EQ(SelectedCaptions(list), loopy);
   EXPECT_EQ(MemoLines(*form), ReportsOf(loopy));
   Run("SelectAllOriginalRCTfiles1");
