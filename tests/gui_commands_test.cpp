@@ -161,7 +161,7 @@ TEST_F(Refresh, DirectoryShowsNewFilesAndKeepsTheFocusedRow) {
   Open();
   ClickRow(list, RowOf(list, "raptor.td4"));
   ClickRow(list, RowOf(list, "woodchip.td6"), Qt::ControlModifier);
-  fs::copy_file(TestData("mischief.td6"), dir.Path() / "mischief.td6");
+  fs::copy_file(PathFromUtf8(TestData("mischief.td6")), dir.Path() / "mischief.td6");
   EXPECT_EQ(list->Count(), 2) << "no watching of the file system";
   form->findChild<QAction*>("RefreshDirectory")->trigger();
   EXPECT_EQ(list->Count(), 3);

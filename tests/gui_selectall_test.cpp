@@ -127,7 +127,7 @@ TEST_F(SelectAllRun, BlocksAndGapsGiveExactlyTheMatchesAndTheirLines) {
     if (files[i] == "OBJECT.DAT")
       CreateFile(dir / names.back(), ObjectFile(ObjectWithPicture().Build()));
     else
-      fs::copy_file(TestData(files[i]), dir.Path() / names.back());
+      fs::copy_file(PathFromUtf8(TestData(files[i])), dir.Path() / names.back());
   }
   Open();
   ASSERT_EQ(list->Count(), static_cast<int>(files.size()));

@@ -43,5 +43,5 @@ int RowOf(TShellListView* list, const std::string& caption) {
 std::vector<std::string> MemoLines(TMainForm& form) { return form.Lines().Lines(); }
 
 void CopyTestData(const TempDir& dir, const std::vector<std::string>& names) {
-  for (const auto& n : names) fs::copy_file(TestData(n), dir.Path() / n, fs::copy_options::overwrite_existing);
+  for (const auto& n : names) fs::copy_file(PathFromUtf8(TestData(n)), dir.Path() / PathFromUtf8(n), fs::copy_options::overwrite_existing);
 }

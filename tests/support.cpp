@@ -51,16 +51,15 @@ fs::path OutsideTestData() {
 
 bool HaveTestData(const std::string& name) {
   std::error_code ec;
-  return fs::is_regular_file(TestData(name), ec);
+  return fs::is_regular_file(PathFromUtf8(TestData(name)), ec);
 }
 
 }  // namespace
 
 std::string TestData(const std::string& name) {
   std::error_code ec;
-  const fs::path own = OwnTestData() / name;
-  if (fs::is_regular_file(own, ec)) return own.string();
-  return (OutsideTestData() / name).string();
+  const fs::path own = OwnTestData() / PathFromUtf8(name);
+  return Utf8FromPath(fs::is_regular_file(own, ec) ? own : OutsideTestData() / PathFromUtf8(name));
 }
 
 std::string MissingTestData(const std::vector<std::string>& names) {

@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/streams.h"
 #include "platform/ui.h"
+#include "platform/utf8.h"
 #include "decoding/wide.h"
 #include "encoders.h"
 
