@@ -8,10 +8,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 # The Linux build's packages, then the cross compiler, Wine and GoogleTest's sources.
-bash scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 libgtest-dev
+bash scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 googletest
 
-# The 64-bit loader and server are not on the PATH; GoogleTest's sources come with
-# libgtest-dev, in the package googletest.
+# The 64-bit loader and server are not on the PATH.
 wine=$(dpkg -L wine64 | grep -x '.*/wine/wine64')
 wineserver=$(dpkg -L wine64 | grep -x '.*/wine/wineserver64')
 # Wine 8 maps the Windows shared data page at a fixed address; now and then a randomised
