@@ -232,8 +232,8 @@ bool HaveWideDecoding() {
   return have;
 }
 
-// Run-length runs: each is written as whole 64-byte blocks, one block for most runs and
-// never more than three, so no run loops over its count.
+// Run-length runs: each is written as one to three whole 64-byte blocks (a repeat as at
+// least two), so no run loops over its count.
 __attribute__((target("avx512f,avx512bw"))) std::int64_t DecodeRunsWide(const std::uint8_t* src, std::int64_t pos,
                                                                         std::int64_t bound, std::size_t runs,
                                                                         std::uint8_t* base, std::size_t& at) {
@@ -271,25 +271,13 @@ std::size_t ExpandCodesWide(const std::uint8_t* code, std::size_t k, std::size_t
 #else
 
 // Without the wide paths DecoderPath() is always the portable one, so these are never
-// called; they exist so that every build links, and give what their contracts say.
+// called; they exist so that every build links.
 
 bool HaveWideDecoding() { return false; }
 
-std::int64_t DecodeRunsWide(const std::uint8_t* src, std::int64_t pos, std::int64_t bound, std::size_t runs,
-                            std::uint8_t* base, std::size_t& at) {
-  for (std::size_t run = 0; run < runs && pos < bound; ++run) {
-    const auto c = static_cast<std::int8_t>(src[pos]);
-    if (c >= 0) {
-      std::memcpy(base + at, src + pos + 1, static_cast<std::size_t>(c) + 1);
-      at += static_cast<std::size_t>(c) + 1;
-      pos += c + 2;
-    } else {
-      std::memset(base + at, src[pos + 1], static_cast<std::size_t>(1 - c));
-      at += static_cast<std::size_t>(1 - c);
-      pos += 2;
-    }
-  }
-  return pos;
+std::int64_t DecodeRunsWide(const std::uint8_t*, std::int64_t, std::int64_t, std::size_t, std::uint8_t*,
+                            std::size_t&) {
+  std::abort();
 }
 
 // Expands nothing: the caller goes on with the portable loop from `k`.
