@@ -74,7 +74,7 @@ void TMemoLines::Add(const std::string& line) { memo_->appendPlainText(ToQString
 
 // An added line joins the text area's first line while the text is empty, so empty
 // lines there leave no trace; the rest are blocks of their own either way.
-void TMemoLines::AddLines(const std::vector<std::string>& lines) {
+void TMemoLines::AddLines(std::span<const std::string> lines) {
   auto line = lines.begin();
   if (memo_->document()->isEmpty())
     while (line != lines.end() && line->empty()) ++line;
@@ -321,7 +321,7 @@ void TMainForm::ShowPendingReport() {
   if (pendingReport_ == nullptr) return;
   const std::vector<std::string>& lines = pendingReport_->Lines;
   if (pendingShown_ >= lines.size()) return;
-  lines_.AddLines({lines.begin() + static_cast<std::ptrdiff_t>(pendingShown_), lines.end()});
+  lines_.AddLines(std::span(lines).subspan(pendingShown_));
   pendingShown_ = lines.size();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "browser/report/describe.h"
@@ -50,7 +51,7 @@ class TMemoLines final : public TStrings {
   explicit TMemoLines(QPlainTextEdit* memo) : memo_(memo) {}
   void Add(const std::string& line) override;
   // The lines as if added one by one, in one edit of the text area.
-  void AddLines(const std::vector<std::string>& lines);
+  void AddLines(std::span<const std::string> lines);
   void Clear() override;
   std::vector<std::string> Lines() const;
 
