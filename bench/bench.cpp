@@ -2,7 +2,8 @@
 // a memcpy of the same number of bytes timed right after every run, and the whole
 // description of every real game file (load, version test, decoding, report lines; for a
 // sequel's park also beside its SplitChunks alone). The ratios, fastest run to fastest
-// run (counters x_memcpy and x_split), and the goals are printed after the results:
+// run, and the goals are printed after the results (the counters x_memcpy and x_split
+// are each repetition's own):
 //   SplitChunks of a .SV6 within 4 x a memcpy of its decoded chunks,
 //   DecodeRLE within 3 x a memcpy of its output,
 //   the description of a .SV6 under 4 x its SplitChunks alone.
