@@ -228,8 +228,8 @@ void TDATObject::ApplyRowRule(TMemoryStream& stream, int row, std::int64_t direc
 void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
   FPixelsDrawn = 0;
   stream.SetPosition(start);
-  std::uint8_t header[16];
-  stream.ReadBuffer(header, 16);
+  std::uint8_t header[ObjectHeaderSize];
+  stream.ReadBuffer(header, ObjectHeaderSize);
   FHeader.ObjectFlags = header[0] & 0x0F;
   std::memcpy(FHeader.Unused1, header + 1, 3);
   std::memcpy(FHeader.ObjectName, header + 4, 8);
@@ -247,7 +247,7 @@ void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
   ChooseLayout();
 
   ReadStringTables(stream, FTableCount, FStrings);
-  if (FHasGroupEntry) stream.ReadBuffer(FGroupEntry.data(), 16);
+  if (FHasGroupEntry) stream.ReadBuffer(FGroupEntry.data(), GroupEntrySize);
   FExtraData = std::make_unique<TMemoryStream>();
   PassOptionalData(stream, FObjectType, FixedByte(OptionalDataFlagsAt), FExtraData.get());
 

@@ -92,7 +92,7 @@ class TDATObject {
   int FTableCount = 0;
   TStringTables FStrings;
   bool FHasGroupEntry = false;
-  std::array<std::uint8_t, 16> FGroupEntry = {};
+  std::array<std::uint8_t, GroupEntrySize> FGroupEntry = {};
   std::unique_ptr<TMemoryStream> FExtraData;
   bool FHasImages = false;
   std::int32_t FImageCount = 0;

@@ -135,8 +135,8 @@ std::uint8_t ReadU8(TMemoryStream& s);
 std::uint16_t ReadU16(TMemoryStream& s);
 std::uint32_t ReadU32(TMemoryStream& s);
 inline std::int32_t ReadS32(TMemoryStream& s) { return static_cast<std::int32_t>(ReadU32(s)); }
-// The same at an offset, which is left as the new position: an offset outside the
-// data (negative or past the end) reads as zeros.
+// The same from an offset, the position ending after the field as above: an offset
+// outside the data (negative or past the end) reads as zeros.
 std::uint8_t ReadU8At(TMemoryStream& s, std::int64_t offset);
 std::uint16_t ReadU16At(TMemoryStream& s, std::int64_t offset);
 std::int32_t ReadS32At(TMemoryStream& s, std::int64_t offset);

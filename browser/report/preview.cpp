@@ -39,12 +39,8 @@ void DrawObjectPreview(TMemoryStream& decoded, TBitmap& objectImageBitmap) {
   SkipStringTables(decoded, layout.TableCount);
   const std::int64_t tablesEnd = decoded.Position();
   // The flags byte lies in the fixed data, which the tables' reading has shown are there.
-  std::uint8_t flags = 0;
-  if (layout.FixedSize > static_cast<int>(OptionalDataFlagsAt)) {
-    decoded.SetPosition(ObjectHeaderSize + static_cast<std::int64_t>(OptionalDataFlagsAt));
-    flags = ReadBufferU8(decoded);
-    decoded.SetPosition(tablesEnd);
-  }
+  const std::uint8_t flags = ReadU8At(decoded, ObjectHeaderSize + static_cast<std::int64_t>(OptionalDataFlagsAt));
+  decoded.SetPosition(tablesEnd);
   if (layout.HasGroupEntry) Skip(decoded, GroupEntrySize);  // unread
   PassOptionalData(decoded, type, flags, nullptr);
   if (!layout.HasImages) return;
