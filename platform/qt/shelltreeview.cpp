@@ -48,12 +48,15 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent) {
 
 void TShellTreeView::SetListView(TShellListView* list) {
   list_ = list;
+  if (!list_) return;
   // The tree reads a folder once and is not told of changes: a folder renamed in the list
   // is renamed through the tree's nodes, or the tree would go on showing the old name.
+  // Where the tree does not edit the node (a folder the user cannot write to, whose
+  // parent can still rename it), the file system alone is told.
   list_->SetFolderRenamer([this](const QString& path, const QString& name) {
     QFileSystemModel& files = model_.Files();
     const QModelIndex node = files.index(QDir::fromNativeSeparators(path));
-    if (node.isValid() && files.setData(node, name, Qt::EditRole)) return true;
+    if (node.isValid() && (files.flags(node) & Qt::ItemIsEditable)) return files.setData(node, name, Qt::EditRole);
     return QDir().rename(path, QFileInfo(path).dir().filePath(name));
   });
 }
