@@ -31,11 +31,9 @@ std::string FloatToStrFixed(double value, int precision, int digits) {
     r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
                       std::clamp(precision - 1, 0, 40));
   }
-  std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
-  for (char& c : s) {
+  std::string s = UpperCase(std::string_view(buf, r.ec == std::errc() ? r.ptr : buf));  // 1.5E+07, INF, NAN
+  for (char& c : s)
     if (c == '.') c = DecimalSeparator;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');  // 1.5E+07, INF, NAN
-  }
   return s;
 }
 

@@ -10,7 +10,8 @@
 // Appends the code point's UTF-8 bytes.
 void AppendUtf8(std::string& out, char32_t c);
 
-// Ill-formed sequences (and unpaired surrogates) become U+FFFD, one per bad unit.
+// Ill-formed sequences (and unpaired surrogates) become U+FFFD: one for a lead byte
+// and the continuation bytes it takes, one for each other byte that fits no sequence.
 std::u16string Utf16FromUtf8(std::string_view utf8);
 std::string Utf8FromUtf16(std::u16string_view utf16);
 

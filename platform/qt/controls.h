@@ -2,6 +2,8 @@
 // Panels, splitters and a paint box that lay themselves out the way the window's
 // design expects: a control aligned to the top or the left keeps its height or
 // width, the filling control takes what is left, and splitters drag the border.
+// Where the parent is too small the filling control gives way first, then the aligned
+// ones, last first, none below its minimum.
 
 #include <QFrame>
 #include <QPixmap>
@@ -26,7 +28,7 @@ void CenterOnScreen(QWidget* window);
 enum TAlign { alNone = 0, alTop = 1, alLeft = 3, alClient = 5 };
 
 // Places the aligned children of `parent` in their creation order: top, then left,
-// then the filling one.
+// then the filling one, shrinking them as above where the room runs short.
 void AlignControls(QWidget* parent);
 TAlign AlignOf(const QWidget* w);
 

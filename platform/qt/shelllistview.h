@@ -12,8 +12,6 @@ class TShellListView : public QTreeView {
   Q_OBJECT
 
  public:
-  static constexpr const char* DragMimeType = TShellListModel::DragMimeType;
-
   explicit TShellListView(QWidget* parent = nullptr);
 
   // Shows the folder's contents; the selection starts empty and no change is reported.
