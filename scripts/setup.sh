@@ -2,7 +2,7 @@
 # Installs what the build needs on a Debian machine (only what is missing), and the
 # further packages named on the command line.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev xvfb xauth locales "$@")
+packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev xvfb xauth locales "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

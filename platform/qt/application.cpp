@@ -7,8 +7,8 @@
 
 namespace {
 QString AppTitle() {
-  const QString t = QGuiApplication::applicationDisplayName();
-  return t.isEmpty() ? QStringLiteral("Ridescope") : t;
+  const auto* app = qobject_cast<const TApplication*>(QCoreApplication::instance());
+  return app && !app->Title().isEmpty() ? app->Title() : QStringLiteral("Ridescope");
 }
 
 void ReportCurrentException() {
@@ -35,8 +35,8 @@ TApplication::~TApplication() = default;
 
 void TApplication::SetTitle(const QString& title) {
   title_ = title;
+  // Not the display name as well: Qt would add that to every other window's caption.
   setApplicationName(title);
-  setApplicationDisplayName(title);
 }
 
 void TApplication::Guard(const std::function<void()>& handler) {
