@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/qt/application.h"
+#include "platform/qt/shellicons.h"
 #include "platform/ui.h"
 
 void TShellListModel::Load(const QString& folder) {
@@ -68,6 +69,8 @@ QVariant TShellListModel::data(const QModelIndex& index, int role) const {
       case 3: return QLocale().toString(r.Modified, QLocale::ShortFormat);
     }
   }
+  if (role == Qt::DecorationRole && index.column() == 0)
+    return r.IsFolder ? TShellIcons::Folder() : TShellIcons::File(r.Name);
   if (role == Qt::TextAlignmentRole && index.column() == 1)
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   return {};

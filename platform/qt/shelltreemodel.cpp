@@ -1,6 +1,21 @@
 #include "platform/qt/shelltreemodel.h"
 
+#include <QAbstractFileIconProvider>
+
+#include "platform/qt/shellicons.h"
+
+namespace {
+// The nodes' icons are the proxy's: the background reads look none up.
+class TNoIcons final : public QAbstractFileIconProvider {
+ public:
+  QIcon icon(IconType) const override { return {}; }
+  QIcon icon(const QFileInfo&) const override { return {}; }
+};
+}  // namespace
+
 TShellTreeModel::TShellTreeModel(QObject* parent) : QIdentityProxyModel(parent) {
+  static TNoIcons noIcons;
+  files_.setIconProvider(&noIcons);
   files_.setOption(QFileSystemModel::DontWatchForChanges);
   files_.setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
   files_.setReadOnly(false);
@@ -18,6 +33,10 @@ QVariant TShellTreeModel::data(const QModelIndex& index, int role) const {
     return text;
   }
 #endif
+  // The file-system model's own icons come from the icon theme alone, blank without one.
+  // The top nodes are the drives (the root on Unix).
+  if (role == Qt::DecorationRole && index.isValid() && index.column() == 0)
+    return index.parent().isValid() ? TShellIcons::Folder() : TShellIcons::Drive();
   return QIdentityProxyModel::data(index, role);
 }
 
