@@ -1,4 +1,4 @@
-#include "About.h"
+#include "browser/About.h"
 
 #include <QFontDatabase>
 #include <QPixmap>

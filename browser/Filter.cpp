@@ -1,4 +1,4 @@
-#include "Filter.h"
+#include "browser/Filter.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>

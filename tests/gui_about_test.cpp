@@ -1,6 +1,6 @@
 // The About box: its controls, its one-paragraph text, and its modal showing.
 
-#include "About.h"
+#include "browser/About.h"
 
 #include <gtest/gtest.h>
 

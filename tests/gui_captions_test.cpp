@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "About.h"
-#include "Filter.h"
+#include "browser/About.h"
+#include "browser/Filter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The file-type filter dialog: its controls, the saved states, and the all-files box
 // kept in step with the others, driven through clicks on the real boxes.
 
-#include "Filter.h"
+#include "browser/Filter.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@
 #include <optional>
 #include <string>
 
-#include "About.h"
-#include "Filter.h"
+#include "browser/About.h"
+#include "browser/Filter.h"
 #include "gui_support.h"
 #include "platform/qt/application.h"
 
