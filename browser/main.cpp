@@ -13,7 +13,7 @@
 #include <type_traits>
 
 #include "browser/About.h"
-#include "browser/report/dragdrop.h"
+#include "browser/dragdrop/dragdrop.h"
 #include "decoding/palettes.h"
 #include "platform/qt/application.h"
 #include "platform/qt/controls.h"

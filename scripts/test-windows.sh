@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the window-free core (platform without Qt, decoding, reports) and its tests for
-# 64-bit Windows with MinGW-w64 in build-windows/, runs them under Wine in a temporary
-# prefix, then lets the Linux build read the registry keys that the Windows tests wrote
-# into that prefix. Exits non-zero on any failure.
+# Builds the window-free core (platform without Qt, decoding, reports, drag and drop)
+# and its tests for 64-bit Windows with MinGW-w64 in build-windows/, runs them under Wine
+# in a temporary prefix, then lets the Linux build read the registry keys that the
+# Windows tests wrote into that prefix. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

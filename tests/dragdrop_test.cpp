@@ -1,6 +1,7 @@
-// Drag-and-drop copying: drive node texts, the walk up the tree, and the copies.
+// Drag-and-drop copying: drive node texts, the walk up the tree, and the copies into the
+// folder the drop names.
 
-#include "browser/report/dragdrop.h"
+#include "browser/dragdrop/dragdrop.h"
 
 #include <gtest/gtest.h>
 
@@ -296,26 +297,5 @@ TEST(DropFilesOnDriveC, CopiesIntoTheFolderTheNodeTextsName) {
   fs::remove_all(games, ec);
 }
 #endif
-
-TEST(CopyFileSafely, NeverReplacesWhenAskedNotTo) {
-  TempDir dir;
-  CreateFile(dir / "src", {1, 2});
-  CreateFile(dir / "dst", {3});
-  EXPECT_EQ(CopyFileSafely(dir / "src", dir / "dst", true), TCopyResult::Exists);
-  EXPECT_EQ(ReadFileBytes(dir / "dst"), Bytes{3});
-  EXPECT_EQ(CopyFileSafely(dir / "src", dir / "new", true), TCopyResult::Copied);
-  EXPECT_EQ(ReadFileBytes(dir / "new"), (Bytes{1, 2}));
-  EXPECT_EQ(CopyFileSafely(dir / "src", dir / "dst", false), TCopyResult::Copied);
-  EXPECT_EQ(ReadFileBytes(dir / "dst"), (Bytes{1, 2}));
-  EXPECT_EQ(CopyFileSafely(dir / "missing", dir / "other", false), TCopyResult::Failed);
-  EXPECT_EQ(CopyFileSafely(dir.Path().string(), dir / "other", false), TCopyResult::Failed);
-  EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dst", "new", "src"}));
-}
-
-TEST(CopyFileSafely, MissingSourceIsNoQuestionEvenWhenTheTargetExists) {
-  TempDir dir;
-  CreateFile(dir / "dst", {3});
-  EXPECT_EQ(CopyFileSafely(dir / "missing", dir / "dst", true), TCopyResult::Failed);
-}
 
 }  // namespace

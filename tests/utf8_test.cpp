@@ -7,7 +7,8 @@
 
 #include <filesystem>
 
-#include "browser/report/dragdrop.h"
+#include "browser/dragdrop/dragdrop.h"
+#include "platform/filecopy.h"
 #include "platform/streams.h"
 #include "support.h"
 

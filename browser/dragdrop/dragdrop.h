@@ -36,19 +36,10 @@ TDropPath DropTargetPath(const std::vector<std::string>& nodeTexts, TPathStyle s
 // Longest source or target path that a copy is tried with.
 inline constexpr std::size_t MaxCopyPathLength = 599;
 
-enum class TCopyResult { Copied, Exists, Failed };
-
-// Copies the regular file src to dst. The data go to a temporary file in dst's folder
-// first, which then takes dst's name, so dst is never left half written. With
-// failIfExists an existing dst is never touched and Exists comes back. Failed covers
-// everything else: a source that is no regular file or cannot be read, a target that is
-// a folder, a folder that cannot be written.
-TCopyResult CopyFileSafely(const std::string& src, const std::string& dst, bool failIfExists);
-
 // Copies each source, in order, into folder (a path that ends in its separator) under
-// the source's own name. An existing file is replaced only when the user says Yes to
-// the warning; sources or targets longer than MaxCopyPathLength and failed copies are
-// passed over without a word.
+// the source's own name, through the platform's CopyFileSafely. An existing file is
+// replaced only when the user says Yes to the warning; sources or targets longer than
+// MaxCopyPathLength and failed copies are passed over without a word.
 void CopyFilesInto(const std::string& folder, const std::vector<std::string>& sources);
 
 // The tree's drop: nodeTextsFromDrop as for DropTargetPath (empty when the drop hit no
