@@ -6,7 +6,7 @@
 #include <QShowEvent>
 #include <cmath>
 
-#include "platform/qt/controls.h"
+#include "platform/qt/design.h"
 #include "ui_About.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "platform/qt/controls.h"
+#include "platform/qt/design.h"
 #include "ui_Filter.h"
 
 std::uint16_t SavedFilterState = 0;

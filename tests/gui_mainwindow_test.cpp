@@ -17,7 +17,10 @@
 #include "gui_support.h"
 #include "object_fixtures.h"
 #include "platform/qt/application.h"
-#include "platform/qt/controls.h"
+#include "platform/qt/design.h"
+#include "platform/qt/paintbox.h"
+#include "platform/qt/panel.h"
+#include "platform/qt/splitter.h"
 #include "sequel_fixture.h"
 #include "ui_main.h"
 

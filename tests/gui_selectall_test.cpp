@@ -13,7 +13,7 @@
 #include "gui_support.h"
 #include "object_fixtures.h"
 #include "park_fixture.h"
-#include "platform/qt/controls.h"
+#include "platform/qt/scrollbar.h"
 #include "sequel_fixture.h"
 
 namespace fs = std::filesystem;
