@@ -37,9 +37,8 @@ double TrackTop(int x) {
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui_TAboutBox>()) {
   ui->setupUi(this);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
-  UseDesignFont(this, QStringLiteral("MS Sans Serif"), 11);
+  setWindowFlags(DialogWindowFlags);
+  UseDesignFont(this, FormFont);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
   palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);

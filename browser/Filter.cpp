@@ -17,10 +17,9 @@ namespace {
 
 TFilterDlg::TFilterDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui_TFilterDlg>()) {
   ui->setupUi(this);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
-  UseDesignFont(this, QStringLiteral("MS Sans Serif"), 11);
-  UseDesignFont(ui->FilterCustomEdit, QStringLiteral("MS Sans Serif"), 11);
+  setWindowFlags(DialogWindowFlags);
+  UseDesignFont(this, FormFont);
+  UseDesignFont(ui->FilterCustomEdit, FormFont);
   QPalette black = ui->FilterCustomEdit->palette();
   black.setColor(QPalette::Active, QPalette::Text, Qt::black);
   black.setColor(QPalette::Inactive, QPalette::Text, Qt::black);

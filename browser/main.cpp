@@ -112,10 +112,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
   for (QAction* a : ui_->View1->actions())
     if (a->isSeparator()) a->setObjectName(separators++ == 0 ? "N1" : "N2");
 
-  UseDesignFont(ui_->ShellTreeView1, QStringLiteral("MS Sans Serif"), 11);
-  UseDesignFont(ui_->ShellListView1, QStringLiteral("MS Sans Serif"), 11);
+  UseDesignFont(ui_->ShellTreeView1, FormFont);
+  UseDesignFont(ui_->ShellListView1, FormFont);
   ui_->ShellTreeView1->SetListView(ui_->ShellListView1);
-  UseDesignFont(ui_->Memo1, QStringLiteral("Courier New"), 12, true);
+  UseDesignFont(ui_->Memo1, MemoFont);
   ui_->Memo1->setVerticalScrollBar(new TScrollBar(Qt::Vertical));
   ui_->Memo1->setHorizontalScrollBar(new TScrollBar(Qt::Horizontal));
   ui_->Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -13,13 +13,14 @@
 
 #include "platform/qt/splitter.h"
 
-void UseDesignFont(QWidget* widget, const QString& family, int pixels, bool fixedPitch) {
+void UseDesignFont(QWidget* widget, const TDesignFont& design) {
   // A substitute at its own size would upset the design's spacing, so it takes the
   // design's height too.
+  const QString family = QString::fromLatin1(design.Family);
   QFont font = QFontDatabase::families().contains(family, Qt::CaseInsensitive) ? QFont(family)
-               : fixedPitch ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                            : widget->font();
-  font.setPixelSize(pixels);
+               : design.FixedPitch ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                   : widget->font();
+  font.setPixelSize(design.Pixels);
   widget->setFont(font);
 }
 

@@ -5,13 +5,28 @@
 // splitters drag the border. Where the parent is too small the filling control gives
 // way first, then the aligned ones, last first, none below its minimum.
 
-#include <QString>
 #include <QWidget>
 
-// The design's font, `pixels` high, where it is installed. Elsewhere a fixed-pitch
-// design font becomes the system's fixed font and any other the widget's default, both
-// `pixels` high.
-void UseDesignFont(QWidget* widget, const QString& family, int pixels, bool fixedPitch = false);
+// A font of the design: its family, its height in pixels, and whether it is fixed-pitch.
+struct TDesignFont {
+  const char* Family;
+  int Pixels;
+  bool FixedPitch = false;
+};
+
+// The forms' font: the dialogs, the folder tree and the file list.
+inline constexpr TDesignFont FormFont{"MS Sans Serif", 11};
+// The report text area's.
+inline constexpr TDesignFont MemoFont{"Courier New", 12, true};
+
+// The design's font where it is installed. Elsewhere a fixed-pitch design font becomes
+// the system's fixed font and any other the widget's default, both as high as designed.
+void UseDesignFont(QWidget* widget, const TDesignFont& font);
+
+// The dialogs' frame: fixed in size, a title bar with the system menu and the close button.
+inline constexpr Qt::WindowFlags DialogWindowFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                                     Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                     Qt::WindowCloseButtonHint;
 
 // Widens every label, check box and button of the window, within its frames, whose
 // text needs more room than it has (a substituted font), moving what follows it in its
