@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "browser/report/describe.h"
-#include "describe_state.h"
 #include "decoding/rle.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
@@ -156,15 +155,17 @@ void BM_SplitChunks(benchmark::State& state, const fs::path& file) {
 // the peak memory of a run filtered to it is the description's.
 void BM_Describe(benchmark::State& state, const fs::path& file, bool besideSplit) {
   auto s = std::make_unique<TDescribeState>();
+  TStringList lines;
+  TDescribeContext ctx = s->Context(lines);
   const Bytes bytes = besideSplit ? Load(file) : Bytes{};
   TMemoryStream source;
   TChunkStreams slots;
   double describing = 1e30, splitting = 1e30;
   for (auto _ : state) {
-    s->Lines.Clear();
+    lines.Clear();
     const auto t0 = Clock::now();
     try {
-      benchmark::DoNotOptimize(DescribeFileAt(s->Ctx, file.string(), TShowFlags{}, false));
+      benchmark::DoNotOptimize(DescribeFileAt(ctx, file.string(), TShowFlags{}, false));
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       break;
@@ -181,7 +182,7 @@ void BM_Describe(benchmark::State& state, const fs::path& file, bool besideSplit
     }
   }
   if (besideSplit && state.iterations() > 0) TMemcpyBeside::ReportBest(state, describing, "split_us", splitting, "x_split");
-  state.SetLabel(std::to_string(s->Lines.Lines.size()) + " lines");
+  state.SetLabel(std::to_string(lines.Lines.size()) + " lines");
 }
 
 // Prints, after the results, each ratio of a benchmark's fastest run (best_us) to the

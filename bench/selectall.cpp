@@ -17,7 +17,6 @@
 
 #include "browser/main.h"
 #include "browser/report/describe.h"
-#include "describe_state.h"
 #include "platform/qt/application.h"
 #include "platform/qt/shelllistview.h"
 #include "platform/qt/shelltreeview.h"
@@ -154,6 +153,8 @@ void BM_SelectAll(benchmark::State& state, const TFolder& folder) {
   for (int i = 0; i < list->Count(); ++i) paths.push_back(list->PathName(i));
   QAction* action = form->findChild<QAction*>(kActions[version]);
   auto free = std::make_unique<TDescribeState>();
+  TStringList freeLines;
+  TDescribeContext freeCtx = free->Context(freeLines);
   const TShowFlags show{version == 0, version == 1, version == 2, version == 3};
   TLoopProbe probe;
   TResult& best = results[folder.Name];
@@ -180,18 +181,18 @@ void BM_SelectAll(benchmark::State& state, const TFolder& folder) {
     const int shownLines = doc->isEmpty() ? 0 : doc->blockCount();
 
     // The same files in the list's order, as the run describes them.
-    free->Lines.Clear();
+    freeLines.Clear();
     int matched = 0;
     const auto t1 = Clock::now();
     try {
       for (const std::string& path : paths)
-        if (DescribeFileAt(free->Ctx, path, show, matched > 0) == version) ++matched;
+        if (DescribeFileAt(freeCtx, path, show, matched > 0) == version) ++matched;
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       break;
     }
     const double describe = Seconds(Clock::now() - t1);
-    if (matched != selected || static_cast<std::size_t>(shownLines) != free->Lines.Lines.size()) {
+    if (matched != selected || static_cast<std::size_t>(shownLines) != freeLines.Lines.size()) {
       state.SkipWithError("the run and the window-free description differ");
       break;
     }

@@ -14,7 +14,6 @@
 
 #include "browser/About.h"
 #include "browser/dragdrop/dragdrop.h"
-#include "decoding/palettes.h"
 #include "platform/qt/application.h"
 #include "platform/qt/design.h"
 #include "platform/qt/paintbox.h"
@@ -183,8 +182,7 @@ void TMainForm::FormCreate() {
   ObjectReader.emplace();
   TrackImageBitmap = std::make_unique<TBitmap>();
   ObjectImageBitmap = std::make_unique<TBitmap>();
-  TrackImageBitmap->SetPalette(BuildPalette(1));
-  ObjectImageBitmap->SetPalette(BuildPalette(2));
+  UsePreviewPalettes(*TrackImageBitmap, *ObjectImageBitmap);
   PreviewKind = 1;
   DescribedItems.fill(false);
   SelectingAll = false;

@@ -45,14 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!out) std::abort();
   }
 
-  // What the main window owns and keeps from file to file, kept here alike: the packed-
-  // object reader, the preview bitmaps and the chunk streams.
-  static TDATObject objectReader;
-  static TBitmap trackImage, objectImage;
-  static int previewKind = 0;
-  static TChunkStreams chunks;
+  // What the main window keeps from file to file, kept here alike.
+  static TDescribeState state;
   TStringList lines;
-  TDescribeContext ctx{lines, objectReader, trackImage, objectImage, previewKind, chunks, SeparatorLineText, {}};
+  TDescribeContext ctx = state.Context(lines);
 
   GameVersion version = gvUnknown;
   Guarded([&] { version = DescribeFileAt(ctx, path, TShowFlags{}, false); });

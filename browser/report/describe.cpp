@@ -4,6 +4,7 @@
 #include "browser/report/rct1park.h"
 #include "browser/report/rct2park.h"
 #include "browser/report/trackreport.h"
+#include "decoding/palettes.h"
 #include "platform/sysutils.h"
 #include "platform/ui.h"
 
@@ -159,4 +160,15 @@ GameVersion DescribeFileAt(TDescribeContext& ctx, const std::string& path, TShow
   if (ext == ".SC4") return DescribeSC4(ctx, path, file, show, addSeparator);
   if (ext == ".SV6" || ext == ".SC6") return DescribeRCT2ParkFile(ctx, path, file, ext == ".SC6", show, addSeparator);
   return gvUnknown;
+}
+
+void UsePreviewPalettes(TBitmap& trackImageBitmap, TBitmap& objectImageBitmap) {
+  trackImageBitmap.SetPalette(BuildPalette(1));
+  objectImageBitmap.SetPalette(BuildPalette(2));
+}
+
+TDescribeState::TDescribeState() { UsePreviewPalettes(TrackImageBitmap, ObjectImageBitmap); }
+
+TDescribeContext TDescribeState::Context(TStrings& lines) {
+  return {lines, ObjectReader, TrackImageBitmap, ObjectImageBitmap, PreviewKind, ChunkStreams, SeparatorLineText, {}};
 }

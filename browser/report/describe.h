@@ -35,3 +35,21 @@ struct TShowFlags {
 
 // Describes the file at `path`; returns its game version (-1 when not recognised).
 GameVersion DescribeFileAt(TDescribeContext& ctx, const std::string& path, TShowFlags show, bool addSeparator);
+
+// Gives the preview bitmaps the palettes their pictures are drawn in: the first game's
+// for track pictures, the sequel's for objects.
+void UsePreviewPalettes(TBitmap& trackImageBitmap, TBitmap& objectImageBitmap);
+
+// What descriptions keep from file to file, for a caller without a window (the fuzz
+// targets, the benchmark): the parts the main window holds as its own state, set up as
+// it sets up its own at start-up, so that both run the same description.
+struct TDescribeState {
+  TDescribeState();
+  // A context over this state whose report goes to `lines`.
+  TDescribeContext Context(TStrings& lines);
+
+  TDATObject ObjectReader;
+  TBitmap TrackImageBitmap, ObjectImageBitmap;
+  int PreviewKind = 1;
+  TChunkStreams ChunkStreams;
+};
