@@ -1,8 +1,6 @@
 #include "browser/About.h"
 
-#include <QFontDatabase>
 #include <QPixmap>
-#include <QScreen>
 #include <QShowEvent>
 #include <cmath>
 

@@ -1,8 +1,6 @@
 #include "browser/Filter.h"
 
-#include <QFontDatabase>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "platform/qt/design.h"
@@ -10,10 +8,6 @@
 
 std::uint16_t SavedFilterState = 0;
 QString SavedCustomExtension;
-
-namespace {
-
-}  // namespace
 
 TFilterDlg::TFilterDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui_TFilterDlg>()) {
   ui->setupUi(this);
