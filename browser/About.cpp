@@ -33,7 +33,7 @@ double TrackTop(int x) {
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui_TAboutBox>()) {
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()) {
   ui->setupUi(this);
   setWindowFlags(DialogWindowFlags);
   UseDesignFont(this, FormFont);

@@ -6,9 +6,9 @@
 #include <QImage>
 #include <memory>
 
-// The generated form class, named without uic's Ui namespace, which would clash with
-// the platform's Platform().
-class Ui_TAboutBox;
+namespace Ui {
+class TAboutBox;
+}
 
 class TAboutBox : public QDialog {
   Q_OBJECT
@@ -27,5 +27,5 @@ class TAboutBox : public QDialog {
   // Writes the memo's text; runs once, from the constructor.
   void FormCreate();
 
-  std::unique_ptr<Ui_TAboutBox> ui;
+  std::unique_ptr<Ui::TAboutBox> ui;
 };

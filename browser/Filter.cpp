@@ -9,7 +9,7 @@
 std::uint16_t SavedFilterState = 0;
 QString SavedCustomExtension;
 
-TFilterDlg::TFilterDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui_TFilterDlg>()) {
+TFilterDlg::TFilterDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFilterDlg>()) {
   ui->setupUi(this);
   setWindowFlags(DialogWindowFlags);
   UseDesignFont(this, FormFont);

@@ -10,9 +10,9 @@
 #include <memory>
 
 class QCheckBox;
-// The generated form class, named without uic's Ui namespace, which would clash with
-// the platform's Platform().
-class Ui_TFilterDlg;
+namespace Ui {
+class TFilterDlg;
+}
 
 // The states saved when the dialog was last shown. One bit per box: 1 TD4, 2 TP4, 4 SV4,
 // 8 SC4, 16 custom, 32 all files; a set bit means the box was checked.
@@ -46,5 +46,5 @@ class TFilterDlg : public QDialog {
   // The boxes in the order of their bits.
   std::array<QCheckBox*, 6> Boxes() const;
 
-  std::unique_ptr<Ui_TFilterDlg> ui;
+  std::unique_ptr<Ui::TFilterDlg> ui;
 };
