@@ -163,7 +163,7 @@ TEST(TDATObject, CreatesItsBitmapsWithOneSharedObjectPalette) {
   EXPECT_EQ(o.FImageCount, 0);
 }
 
-// ---- Parts of an object
+// ---- The header, the fixed and optional data, the tables and the group entry of each type
 
 TEST(ReadObject, HeaderKeepsOnlyTheTypeBits) {
   ObjectBytes ob;
