@@ -2,7 +2,8 @@
 # Sets up, builds and runs the whole test suite, then lists the tests that were skipped
 # and why (real game files not found, decoder paths this processor lacks).
 #   --sanitize  the same under AddressSanitizer and UBSan, in a build folder of its own
-#   --portable  the same built without the wide decoder paths (RIDESCOPE_WIDE=OFF)
+#   --portable  the same built without the wide decoder paths (RIDESCOPE_WIDE=OFF), as a
+#               Release build, whose optimiser warns where the others do not
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,7 +16,7 @@ case "${1:-}" in
     ;;
   --portable)
     dir=build-portable
-    bash scripts/build.sh "$dir" -DRIDESCOPE_WIDE=OFF
+    bash scripts/build.sh "$dir" -DRIDESCOPE_WIDE=OFF -DCMAKE_BUILD_TYPE=Release
     ;;
   "")
     dir=build

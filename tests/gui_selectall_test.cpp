@@ -77,7 +77,7 @@ TEST_P(ListSelection, NeighboursJoinOneRange) {
   IsolatedStart start;
   RecordingUi ui;
   TempDir dir;
-  for (int i = 0; i < 8; ++i) CreateFile(dir / ("f" + std::to_string(i)), {});
+  for (char i = '0'; i < '8'; ++i) CreateFile(dir / std::string{'f', i}, {});
   auto form = OpenWindow(dir.Path().string());
   TShellListView* list = form->ShellListView1();
   ASSERT_EQ(list->Count(), 8);

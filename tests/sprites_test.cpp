@@ -66,8 +66,8 @@ TEST(DecodeSprite, RunRowCases) {
        2, {1, 2}},
   };
   for (const Case& c : cases) {
-    Bytes data = {0x02, 0x00};
-    Append(data, c.runs);
+    Bytes data = c.runs;
+    data.insert(data.begin(), {0x02, 0x00});  // the row's offset
     data.push_back(0xAA);  // not part of the image
     TMemoryStream s(data);
     TBitmap b;

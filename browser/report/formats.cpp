@@ -4,11 +4,11 @@
 
 std::string AddThousandsSeparators(const std::string& text) {
   // The sign of a negative amount is no digit: "-5,000", never "-,500".
-  if (!text.empty() && text.front() == '-') return "-" + AddThousandsSeparators(text.substr(1));
-  std::size_t n = text.size();
+  const std::size_t sign = !text.empty() && text.front() == '-' ? 1 : 0;
+  std::size_t n = text.size() - sign;
   while (n > 3) n -= 3;
-  std::string result = text.substr(0, n);
-  for (std::size_t at = n; at + 3 <= text.size(); at += 3) {
+  std::string result = text.substr(0, sign + n);
+  for (std::size_t at = sign + n; at + 3 <= text.size(); at += 3) {
     result += ',';
     result.append(text, at, 3);
   }

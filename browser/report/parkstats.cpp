@@ -106,9 +106,16 @@ TRideCounts CountRides(TMemoryStream& stream, std::int32_t base, bool forSequel)
         break;
       case rcIgnored:
         break;
-      case rcUnexpected:
-        Platform().ShowMessage("@" + IntToStr(i) + " there is " + IntToHex(type, 2));
+      case rcUnexpected: {
+        // Appended in turn: a text put before a temporary string makes GCC 12 warn
+        // falsely of overlapping copies (-Wrestrict) in optimised builds.
+        std::string message = "@";
+        message += IntToStr(i);
+        message += " there is ";
+        message += IntToHex(type, 2);
+        Platform().ShowMessage(message);
         break;
+      }
       case rcRide: {
         ++counts.Rides;
         if ((ReadU16At(stream, r + flagsAt) & 2) == 0) break;
