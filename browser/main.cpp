@@ -361,17 +361,31 @@ void TMainForm::showEvent(QShowEvent* e) {
 }
 
 // What a description changes of the window is the preview: repainting it at once is the
-// window's immediate repaint without redrawing everything else for every file.
-void TMainForm::RefreshPreview() { ui_->PaintBox1->repaint(); }
+// window's immediate repaint without redrawing everything else for every file. A blank
+// preview with nothing to show stays as it is, or a run over a folder of parks would
+// repaint it once per file. What is on screen decides, not the bitmaps: a damaged object
+// file empties its bitmap without a repaint, and its former picture still shows.
+void TMainForm::RefreshPreview() {
+  if (!previewPainted_ && !ShownBitmap()) return;
+  previewPainted_ = false;
+  ui_->PaintBox1->repaint();
+}
 
 // Repaints the preview when the program asks (after a drop). Every repaint of the window
 // paints the preview with it, being its child, so the window's paint event leaves this
 // out: the box's see-through background would repaint the window again, without end.
 void TMainForm::FormPaint() { ui_->PaintBox1->update(); }
 
-void TMainForm::PaintBox1Paint(QPainter& canvas) {
+// The bitmap that the preview selects, when it holds a picture.
+const TBitmap* TMainForm::ShownBitmap() const {
   const TBitmap* bitmap = PreviewKind == 1 ? TrackImageBitmap.get() : PreviewKind == 2 ? ObjectImageBitmap.get() : nullptr;
-  if (!bitmap || bitmap->Empty()) return;
+  return bitmap && !bitmap->Empty() ? bitmap : nullptr;
+}
+
+void TMainForm::PaintBox1Paint(QPainter& canvas) {
+  const TBitmap* bitmap = ShownBitmap();
+  if (!bitmap) return;
+  previewPainted_ = true;
   QImage image(bitmap->Pixels().data(), bitmap->Width(), bitmap->Height(), bitmap->Width(), QImage::Format_Indexed8);
   QList<QRgb> colours(256, qRgb(0, 0, 0));
   if (const HPALETTE& pal = bitmap->Palette())

@@ -106,6 +106,7 @@ class TMainForm : public QMainWindow {
   void ComputeRatios();
   void KeepSmallestOuterSize();
   void RefreshPreview();
+  const TBitmap* ShownBitmap() const;
   void HoldOffListCommands(bool hold);
   void ShowPendingReport();
 
@@ -115,4 +116,6 @@ class TMainForm : public QMainWindow {
   const TStringList* pendingReport_ = nullptr;
   std::size_t pendingShown_ = 0;
   bool placed_ = false;
+  // Whether the preview's last paint put a picture on screen.
+  bool previewPainted_ = false;
 };

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 #include <filesystem>
 
 #include "browser/main.h"
@@ -15,6 +18,7 @@
 #include "park_fixture.h"
 #include "platform/qt/scrollbar.h"
 #include "sequel_fixture.h"
+#include "ui_main.h"
 
 namespace fs = std::filesystem;
 
@@ -209,38 +213,130 @@ TEST_P(KeptPicture, MatchesAPlainBarAfterEveryChange) {
 INSTANTIATE_TEST_SUITE_P(Bars, KeptPicture, ::testing::Values(Qt::Vertical, Qt::Horizontal),
                          [](const auto& info) { return std::string(info.param == Qt::Vertical ? "Vertical" : "Horizontal"); });
 
-// ---- The preview is repainted when a description changes it, not for every row.
+// ---- The preview is repainted when a description changes it, not for every row, and
+// what it shows on screen is what the last row left.
 
-TEST(PreviewRepaint, OnlyWhenThePictureChanges) {
-  SKIP_WITHOUT_TEST_DATA("woodchip.td6", "raptor.td4", "Frosty Frolics.sv6");
-  RecordingUi ui;
-  TempDir dir;
-  CopyTestData(dir, {"woodchip.td6", "raptor.td4", "Frosty Frolics.sv6"});
+// Counts the paint events that reach a widget.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+// The preview as it stands in the window's backing store: what was really painted.
+QImage PreviewOnScreen(TMainForm& form) {
+  const QImage window = form.screen()->grabWindow(form.winId()).toImage();
+  const TPaintBox* box = form.Form().PaintBox1;
+  return window.copy(QRect(box->mapTo(&form, QPoint(0, 0)), box->size()));
+}
+
+// Whether `shown` holds `bitmap` in its palette's colours from its top left corner.
+::testing::AssertionResult Shows(const QImage& shown, const TBitmap& bitmap) {
+  if (bitmap.Empty() || !bitmap.Palette()) return ::testing::AssertionFailure() << "no picture to show";
+  const TPaletteEntries& palette = *bitmap.Palette();
+  for (int y = 0; y < std::min(bitmap.Height(), shown.height()); ++y)
+    for (int x = 0; x < std::min(bitmap.Width(), shown.width()); ++x) {
+      const TPaletteEntry& c = palette[bitmap.ScanLine(y)[x]];
+      if (shown.pixel(x, y) != qRgb(c.Red, c.Green, c.Blue))
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " differs";
+    }
+  return ::testing::AssertionSuccess();
+}
+
+enum TScreen { Blank, Picture, Unchanged };
+
+struct RepaintRow {
+  const char* file;
+  int repaints;
+  TScreen screen;  // Picture: the bitmap that the preview selects, on screen
+};
+
+struct RepaintCase {
+  const char* name;
+  std::vector<RepaintRow> rows;
+};
+
+void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
+
+class PreviewRepaint : public WindowOnFolder, public ::testing::WithParamInterface<RepaintCase> {};
+
+TEST_P(PreviewRepaint, OnlyWhenThePictureChangesAndTheScreenShowsTheLastRow) {
+  SKIP_WITHOUT_TEST_DATA("woodchip.td6", "blackwidow.td6", "raptor.td4", "Frosty Frolics.sv6");
+  CopyTestData(dir, {"woodchip.td6", "blackwidow.td6", "raptor.td4", "Frosty Frolics.sv6"});
+  // A row already described is not described again: a second file of each kind.
+  fs::copy_file(dir / "raptor.td4", dir / "RAPTOR2.TD4");
+  fs::copy_file(dir / "Frosty Frolics.sv6", dir / "FROSTY2.SV6");
   CreateFile(dir / "OBJECT.DAT", ObjectFile(ObjectWithPicture().Build()));
   CreateFile(dir / "TRACK.TP4", RunRowImage(std::vector<RunRow>(200, RunRow{{3, Bytes(20, 10)}})));
-  TParkDescribeFixture f;
-  int repaints = 0;
-  f.Context.Refresh = [&] { ++repaints; };
-  struct Row {
-    const char* file;
-    int repaints;
-    bool shown;  // a picture in the preview afterwards
+  CreateFile(dir / "TRACK2.TP4", RunRowImage(std::vector<RunRow>(200, RunRow{{40, Bytes(30, 60)}})));
+  CreateFile(dir / "EMPTY.DAT", {});
+  fs::create_directory(dir.Path() / "folder");
+  Open();
+  PaintCounter paints(form->Form().PaintBox1);
+  // The step's own paints are done once a pass over the pending events brings none.
+  auto settle = [&] {
+    for (int pass = 0; pass < 1000; ++pass) {
+      const int before = paints.Count;
+      QApplication::processEvents();
+      if (paints.Count == before) return;
+    }
+    ADD_FAILURE() << "the preview never stops repainting";
   };
-  // Pictures of both kinds, each followed by files that show none, once and again.
-  const Row rows[] = {{"woodchip.td6", 0, false},       {"OBJECT.DAT", 1, true},
-                      {"woodchip.td6", 1, false},       {"woodchip.td6", 0, false},
-                      {"TRACK.TP4", 1, true},           {"raptor.td4", 1, false},
-                      {"raptor.td4", 0, false},         {"OBJECT.DAT", 1, true},
-                      {"Frosty Frolics.sv6", 1, false}, {"Frosty Frolics.sv6", 0, false},
-                      {"TRACK.TP4", 1, true},           {"TRACK.TP4", 1, true}};
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
-    repaints = 0;
-    f.Describe(dir / rows[i].file);
-    EXPECT_EQ(repaints, rows[i].repaints) << "row " << i << ": " << rows[i].file;
-    EXPECT_EQ(!f.TrackImageBitmap.Empty() || !f.ObjectImageBitmap.Empty(), rows[i].shown)
-        << "row " << i << ": " << rows[i].file;
+  settle();
+  const QImage blank = PreviewOnScreen(*form);
+  QImage before = blank;
+  const auto& rows = GetParam().rows;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i) + ": " + rows[i].file);
+    const bool damaged = rows[i].file == std::string("EMPTY.DAT");
+    const int row = RowOf(list, rows[i].file);
+    paints.Count = 0;
+    ClickRow(list, row);
+    settle();
+    EXPECT_EQ(DescribedItems[static_cast<std::size_t>(row)], !damaged) << "described without error";
+    EXPECT_EQ(paints.Count, rows[i].repaints);
+    const QImage shown = PreviewOnScreen(*form);
+    switch (rows[i].screen) {
+      case Blank:
+        EXPECT_TRUE(shown == blank) << "the preview is not blank";
+        break;
+      case Picture:
+        EXPECT_TRUE(Shows(shown, PreviewKind == 1 ? *TrackImageBitmap : *ObjectImageBitmap));
+        break;
+      case Unchanged:
+        EXPECT_TRUE(shown == before) << "the preview changed";
+        break;
+    }
+    before = shown;
   }
-  EXPECT_TRUE(ui.Errors.empty());
+  std::vector<std::string> errors;
+  for (const RepaintRow& row : rows)
+    if (row.file == std::string("EMPTY.DAT")) errors.push_back("Stream read error");
+  EXPECT_EQ(ui.Errors, errors);
 }
+
+// Pictures of both kinds, each followed by files that show none, once and again; a damaged
+// object file after a picture (no repaint: the picture stays until the next row blanks it).
+INSTANTIATE_TEST_SUITE_P(
+    Table, PreviewRepaint,
+    ::testing::Values(
+        RepaintCase{"PicturesAndOtherFiles",
+                    {{"woodchip.td6", 0, Blank},       {"OBJECT.DAT", 1, Picture},
+                     {"woodchip.td6", 1, Blank},       {"blackwidow.td6", 0, Blank},
+                     {"TRACK.TP4", 1, Picture},        {"raptor.td4", 1, Blank},
+                     {"RAPTOR2.TD4", 0, Blank},        {"OBJECT.DAT", 1, Picture},
+                     {"Frosty Frolics.sv6", 1, Blank}, {"FROSTY2.SV6", 0, Blank},
+                     {"TRACK.TP4", 1, Picture},        {"TRACK2.TP4", 1, Picture}}},
+        RepaintCase{"DamagedObjectAfterAnObject",
+                    {{"OBJECT.DAT", 1, Picture}, {"EMPTY.DAT", 0, Unchanged}, {"woodchip.td6", 1, Blank}}},
+        RepaintCase{"DamagedObjectAfterATrackPicture",
+                    {{"TRACK.TP4", 1, Picture}, {"EMPTY.DAT", 0, Unchanged}, {"folder", 1, Blank}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,13 +24,11 @@ void Header(TDescribeContext& ctx, const std::string& path, const std::string& v
   ctx.Lines.Add("   Version: " + version);
 }
 
-// A preview that was empty already leaves the screen as it was: no repaint, which a run
-// over a folder of parks would otherwise do once per file.
+// The window knows what its preview shows and leaves a blank one unpainted.
 void ClearPreview(TDescribeContext& ctx) {
-  const bool shown = !ctx.TrackImageBitmap.Empty() || !ctx.ObjectImageBitmap.Empty();
   ctx.TrackImageBitmap.SetWidth(0);
   ctx.ObjectImageBitmap.SetWidth(0);
-  if (shown && ctx.Refresh) ctx.Refresh();
+  if (ctx.Refresh) ctx.Refresh();
 }
 
 bool ShowsFirstGame(TShowFlags show, GameVersion v) {

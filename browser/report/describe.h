@@ -25,7 +25,8 @@ struct TDescribeContext {
   int& PreviewKind;
   TChunkStreams& ChunkStreams;
   const std::string& SeparatorLine;
-  // Repaints the window at once; empty where there is none.
+  // Repaints the preview at once (a window may leave a blank one that stays blank as it
+  // is); empty where there is none.
   std::function<void()> Refresh;
 };
 
