@@ -313,6 +313,7 @@ TEST(ReadObject, OptionalDataCutShortFails) {
       {"type 7 without terminator", 7, {}, {}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ObjectBytes ob;
     ob.flags = static_cast<std::uint8_t>(c.type);
     ob.fixedBytes = c.fixed;
@@ -457,6 +458,7 @@ TEST(ReadObject, Type1Layouts) {
       {"0x10 with 0x1000", 0x1010, 5, 40, Range(0, 39)},
       {"0x10 with 0x2000", 0x2010, 6, 116, Range(0, 115)},
       {"0x2000 before 0x800", 0x2810, 6, 116, Range(0, 115)},
+      {"0x800 before 0x1000", 0x1810, 4, 40, Range(0, 19)},
       {"0x10 with 0x4000", 0x4010, 7, 16, Range(0, 15)},
       {"0x1000 before 0x4000", 0x5010, 5, 40, Range(0, 39)},
       // Layout 2 with N = 12: the three worked results.
@@ -764,9 +766,11 @@ TEST(ReadObject, HostileImageCounts) {
     std::vector<std::pair<std::size_t, std::uint8_t>> fixed;
     std::uint32_t count;
     bool fails;
+    int present = 20;  // directory entries in the file
   };
   const Case cases[] = {
       {"type 9, 2^31 - 1 entries", 9, {}, 0x7FFFFFFF, true},
+      {"type 9, 300 with 260 there: the entries beyond those kept are read too", 9, {}, 300, true, 260},
       {"type 9, 2^31 read as negative", 9, {}, 0x80000000, false},
       {"type 9, -1", 9, {}, 0xFFFFFFFF, false},
       {"type 1 layout 2, 2^31 - 1", 1, {{6, 0x10}, {8, 0x20}}, 0x7FFFFFFF, true},
@@ -776,10 +780,11 @@ TEST(ReadObject, HostileImageCounts) {
       {"type 4, negative count", 4, {}, 0xFFFFFFF0, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ObjectBytes ob;
     ob.flags = static_cast<std::uint8_t>(c.type);
     ob.fixedBytes = c.fixed;
-    ob.directory = NumberedEntries(20);
+    ob.directory = NumberedEntries(c.present);
     ob.count = c.count;
     TMemoryStream s(ob.Build());
     TDATObject o;
