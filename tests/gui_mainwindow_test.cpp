@@ -331,6 +331,9 @@ TEST(Describing, ExtensionsInAnyCaseAndOtherRows) {
   fs::create_directory(dir.Path() / "folder");
   CreateFile(dir / "noext", {1, 2, 3, 4, 5});
   CreateFile(dir / "short.sv4", {1, 2});
+  TChunkStreams chunks = ParkChunks(Scenario);
+  chunks[0].SetSize(32);
+  CreateFile(dir / "park.old.SC6", ScenarioFile(chunks));
   auto form = OpenWindow(dir.Path().string());
   TShellListView* list = form->ShellListView1();
   ClickRow(list, RowOf(list, "UPPER.TD4"));
@@ -341,6 +344,12 @@ TEST(Describing, ExtensionsInAnyCaseAndOtherRows) {
     EXPECT_TRUE(MemoLines(*form).empty()) << quiet;
     EXPECT_EQ(TrackImageBitmap->Width(), 0) << "preview emptied";
   }
+  // The extension begins at the name's last dot: a scenario, whatever the dots before.
+  ClickRow(list, RowOf(list, "park.old.SC6"));
+  std::vector<std::string> scenario = {"File Name : park.old.SC6", "   Version: RCT2"};
+  scenario.insert(scenario.end(), ParkLines.begin(), ParkLines.end());
+  EXPECT_EQ(MemoLines(*form), scenario);
+  EXPECT_EQ(ui.Messages, std::vector<std::string>{"@2 there is 5B"});
   ClickRow(list, RowOf(list, "short.sv4"));
   EXPECT_EQ(MemoLines(*form), std::vector<std::string>{"cannot determine file version!"});
   EXPECT_EQ(form->DescribeFile(RowOf(list, "short.sv4"), false, true, false, false, true), -1);
