@@ -267,6 +267,41 @@ TEST(WineRegistryFile, FindsTheValuesWrittenUnderWine) {
   ExpectTheGamesKeys();
 }
 
+// The file's keys as the native 32-bit view sees them: below Wow6432Node first, where a
+// 64-bit prefix keeps the 32-bit installers' keys, then as named.
+struct ViewCase {
+  const char* what;
+  std::string body;                 // after the header
+  std::optional<std::string> path;  // the sequel's "Path"; none: its key does not open
+};
+
+TEST(WineRegistryFile, LooksBelowWow6432NodeFirst) {
+  const std::string wow = "[Software\\\\Wow6432Node\\\\Infogrames\\\\RollerCoaster Tycoon 2 Setup] 0\n";
+  const std::string plain = "[Software\\\\Infogrames\\\\RollerCoaster Tycoon 2 Setup] 0\n";
+  const std::string wowPath = wow + "\"Path\"=\"C:\\\\Wow\"\n\n";
+  const std::string plainPath = plain + "\"Path\"=\"C:\\\\Plain\"\n\n";
+  const ViewCase cases[] = {
+      {"both keys, the plain one first", plainPath + wowPath, "C:\\Wow"},
+      {"both keys, Wow6432Node's first", wowPath + plainPath, "C:\\Wow"},
+      {"only the plain key", plainPath, "C:\\Plain"},
+      {"only below Wow6432Node", wowPath, "C:\\Wow"},
+      {"the key below Wow6432Node without the value", plainPath + wow, ""},
+      {"neither", "[Software\\\\Infogrames] 0\n", std::nullopt},
+  };
+  for (const ViewCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir prefix;
+    const std::string text = kHeader + c.body;
+    CreateFile(prefix / "system.reg", Bytes(text.begin(), text.end()));
+    const ScopedEnvironment scoped("WINEPREFIX", prefix.Path().c_str());
+    TRegistry registry;
+    ASSERT_EQ(registry.OpenKey(kSequelKey), c.path.has_value());
+    if (c.path) {
+      EXPECT_EQ(registry.ReadString("Path"), *c.path);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Recorded paths mapped through a prefix's drive links.
 
