@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/graphics.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
@@ -132,6 +136,52 @@ TEST(Bitmap, RowsOutsideTheHeightRaise) {
   EXPECT_EQ(b.Width(), 0);
   EXPECT_TRUE(b.Empty());
   EXPECT_THROW(b.SetSize(32767, 32767), EOutOfResources);
+}
+
+// A resize keeps the pixels inside both sizes; the others, and those cut off by an
+// earlier resize, are 0.
+TEST(Bitmap, ResizeKeepsThePixelsInsideBothSizes) {
+  struct Case {
+    const char* name;
+    int width, height;                          // filled with a pattern first
+    std::vector<std::pair<int, int>> resizes;   // width and height, set one by one
+  };
+  const Case cases[] = {
+      {"shrink both", 5, 4, {{3, 2}}},
+      {"shrink the width", 5, 4, {{2, 4}}},
+      {"shrink the height", 5, 4, {{5, 1}}},
+      {"grow both", 3, 2, {{6, 5}}},
+      {"grow the width, shrink the height", 3, 4, {{7, 2}}},
+      {"shrink the width, grow the height", 6, 3, {{2, 6}}},
+      {"shrink, then grow back", 5, 4, {{2, 3}, {5, 4}}},
+      {"to no width, then back", 4, 3, {{0, 3}, {4, 3}}},
+  };
+  auto pattern = [](int x, int y) { return static_cast<std::uint8_t>(16 * y + x + 1); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap b;
+    b.SetSize(c.width, c.height);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) b.ScanLine(y)[x] = pattern(x, y);
+    int keptW = c.width, keptH = c.height;
+    for (const auto& [w, h] : c.resizes) {
+      if (w != b.Width() && h != b.Height())
+        b.SetSize(w, h);
+      else if (w != b.Width())
+        b.SetWidth(w);
+      else
+        b.SetHeight(h);
+      keptW = std::min(keptW, w);
+      keptH = std::min(keptH, h);
+    }
+    const auto& [w, h] = c.resizes.back();
+    ASSERT_EQ(b.Width(), w);
+    ASSERT_EQ(b.Height(), h);
+    ASSERT_EQ(b.Pixels().size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        EXPECT_EQ(b.ScanLine(y)[x], x < keptW && y < keptH ? pattern(x, y) : 0) << x << "," << y;
+  }
 }
 
 TEST(SysUtils, Formats) {
