@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -154,7 +155,7 @@ TEST(Window, ResizeKeepsProportionsAndTruncates) {
   RecordingUi ui;
   TMainForm form;
   form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, FaultLimitMs));
   auto& f = form.Form();
   // Shown at its design client height, the float ratio times 417 lies just below 260.
   ASSERT_EQ(f.ClientArea->height(), 417);
@@ -199,7 +200,7 @@ TEST(Window, ExitClosesTheWindow) {
   RecordingUi ui;
   TMainForm form;
   form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, FaultLimitMs));
   QTest::keyClick(&form, Qt::Key_X, Qt::AltModifier);
   QApplication::processEvents();
   EXPECT_FALSE(form.isVisible());
@@ -418,7 +419,7 @@ void ExpectPreviewShows(TMainForm& form, const TBitmap& bitmap) {
 
 // The preview as it stands in the window's backing store: what was really painted.
 void ExpectPreviewOnScreen(TMainForm& form, const TBitmap& bitmap) {
-  QApplication::processEvents();
+  ASSERT_TRUE(WaitUntilIdle()) << "the window's paints did not end";
   const QImage window = form.screen()->grabWindow(form.winId()).toImage();
   const TPaintBox* box = form.Form().PaintBox1;
   ExpectImageShows(window.copy(QRect(box->mapTo(&form, QPoint(0, 0)), box->size())), bitmap);
@@ -479,24 +480,30 @@ using IdleWindow = WindowOnFolder;
 TEST_F(IdleWindow, PaintsNothingWhileIdleAndThePreviewStillShows) {
   CreateFile(dir / "pic.TP4", TrackPicture());
   Open();
-  ClickRow(list, RowOf(list, "pic.TP4"));
-  ASSERT_EQ(PreviewKind, 1);
-  ASSERT_EQ(TrackImageBitmap->Width(), 254);
-
+  // The tree's reads in the background repaint parts of the window as they come in.
+  WaitForTreeReads(form->ShellTreeView1());
   PaintCounter paints{form.get(), form->Form().PaintBox1};
+  PaintCounter previewPaints{form->Form().PaintBox1};
+  // Each step repaints the preview: those paints and whatever else the step set off come
+  // first; then nothing is due, and whatever is painted in a stretch of quiet is painted
+  // while idle.
   auto expectIdleWithPicture = [&](const char* after) {
     SCOPED_TRACE(after);
-    QTest::qWait(100);  // the repaints that the step itself asked for
+    EXPECT_TRUE(WaitUntilIdle([&] { return previewPaints.Count > 0; })) << "the preview was not repainted";
     paints.Count = 0;
     QTest::qWait(300);
     EXPECT_EQ(paints.Count, 0);
     ExpectPreviewOnScreen(*form, *TrackImageBitmap);
+    previewPaints.Count = 0;
   };
+  ClickRow(list, RowOf(list, "pic.TP4"));
+  ASSERT_EQ(PreviewKind, 1);
+  ASSERT_EQ(TrackImageBitmap->Width(), 254);
   expectIdleWithPicture("shown");
   form->hide();
-  QApplication::processEvents();
+  ASSERT_TRUE(WaitUntilIdle([&] { return !form->windowHandle()->isExposed(); }));
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), FaultLimitMs));
   expectIdleWithPicture("covered and uncovered");
   form->resize(form->width() + 120, form->height() + 80);
   expectIdleWithPicture("resized");
@@ -570,7 +577,7 @@ TEST_P(SmallWindow, EveryPanelStaysInsideTheClientArea) {
   RecordingUi ui;
   TMainForm form;
   form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, FaultLimitMs));
   auto& f = form.Form();
   form.findChild<TSplitter*>(c.splitter)->MoveBy(c.by);
   const QSize frame = form.frameGeometry().size() - form.size();
@@ -602,7 +609,7 @@ TEST(SmallWindow, TheFillingPanelShrinksFirst) {
   RecordingUi ui;
   TMainForm form;
   form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, FaultLimitMs));
   auto& f = form.Form();
   f.VerticalSplitter->MoveBy(1000);
   f.LowerHorizSplitter->MoveBy(1000);

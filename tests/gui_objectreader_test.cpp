@@ -116,9 +116,9 @@ TEST_P(ReaderCreationFails, StartUpGoesOnAndSequelParksAreDescribed) {
   EXPECT_TRUE(TrackImageBitmap && ObjectImageBitmap && ChunkStreams);
 
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), FaultLimitMs));
   form->ShellTreeView1()->SetPath(dir.Path().string());
-  QApplication::processEvents();
+  ASSERT_TRUE(WaitUntilIdle());
   TShellListView* list = form->ShellListView1();
   ClickRow(list, RowOf(list, park));
   EXPECT_EQ(MemoLines(*form), expected);

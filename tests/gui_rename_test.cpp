@@ -19,22 +19,6 @@ const std::vector<std::string> kUnrecognised = {"cannot determine file version!"
 
 QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-// The tree reads folders in the background, one after another, and a read that was
-// under way during a rename would put the old name back: as a user renames long after
-// the folders were read, wait until the reads asked for so far are done.
-void WaitForTreeReads(TShellTreeView* tree) {
-  TempDir probe;
-  QFileSystemModel& files = tree->Model().Files();
-  const QString path = Q(probe.Path());
-  bool loaded = false;
-  const auto connection = QObject::connect(&files, &QFileSystemModel::directoryLoaded,
-                                           [&](const QString& folder) { loaded = loaded || folder == path; });
-  files.fetchMore(files.index(path));
-  for (int i = 0; i < 1000 && !loaded; ++i) QTest::qWait(10);
-  QObject::disconnect(connection);
-  EXPECT_TRUE(loaded) << "the tree did not read " << probe.Path();
-}
-
 struct TreeRenameCase {
   const char* name;
   const char* chosen;   // below the temporary folder
@@ -62,6 +46,8 @@ TEST_P(TreeRename, TheListFollowsTheFolderToItsNewName) {
   // What the tree's in-place editor commits.
   const QModelIndex node = tree->Model().IndexOf(Q(dir.Path() / c.renamed));
   ASSERT_TRUE(node.isValid());
+  // A read still under way during the rename would put the old name back: a user
+  // renames long after the folders were read.
   WaitForTreeReads(tree);
   ASSERT_TRUE(tree->model()->setData(node, QString::fromLatin1(c.newName), Qt::EditRole));
   QApplication::processEvents();

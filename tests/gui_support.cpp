@@ -1,9 +1,49 @@
 #include "gui_support.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileSystemModel>
+#include <QThread>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Counts the events delivered to the objects of this thread while it lives.
+class EventCounter final : public QObject {
+ public:
+  EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+  ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent*) override {
+    ++Count;
+    return false;
+  }
+};
+
+}  // namespace
+
+bool WaitUntilIdle(const std::function<bool()>& done) {
+  EventCounter events;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  const QDeadlineTimer limit(FaultLimitMs);
+  while (!limit.hasExpired()) {
+    events.Count = 0;
+    // The dispatcher says whether it handled anything (window system events among it);
+    // the counter catches the posted events, which some dispatchers leave out.
+    const bool handled = dispatcher->processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (handled || events.Count > 0) continue;
+    if (done()) return true;
+    // Nothing to deliver yet: what is awaited comes from another thread or a timer.
+    QThread::msleep(1);
+  }
+  return false;
+}
 
 IsolatedStart::IsolatedStart() : savedDir_(fs::current_path()) { fs::current_path(work_.Path()); }
 
@@ -17,9 +57,9 @@ void IsolatedStart::WriteSystemReg(const std::string& body) {
 std::unique_ptr<TMainForm> OpenWindow(const std::string& folder) {
   auto form = std::make_unique<TMainForm>();
   form->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), FaultLimitMs));
   form->ShellTreeView1()->SetPath(folder);
-  QApplication::processEvents();
+  EXPECT_TRUE(WaitUntilIdle());
   return form;
 }
 
@@ -41,6 +81,20 @@ int RowOf(TShellListView* list, const std::string& caption) {
 }
 
 std::vector<std::string> MemoLines(TMainForm& form) { return form.Lines().Lines(); }
+
+// The reads are taken in the order asked: once a fresh folder asked for last is read,
+// so are the ones before it.
+void WaitForTreeReads(TShellTreeView* tree) {
+  TempDir probe;
+  QFileSystemModel& files = tree->Model().Files();
+  const QString path = QString::fromStdString(probe.Path().string());
+  bool loaded = false;
+  const auto connection = QObject::connect(&files, &QFileSystemModel::directoryLoaded,
+                                           [&](const QString& folder) { loaded = loaded || folder == path; });
+  files.fetchMore(files.index(path));
+  EXPECT_TRUE(WaitUntilIdle([&] { return loaded; })) << "the tree did not read " << probe.Path();
+  QObject::disconnect(connection);
+}
 
 void CopyTestData(const TempDir& dir, const std::vector<std::string>& names) {
   for (const auto& n : names) fs::copy_file(PathFromUtf8(TestData(n)), dir.Path() / PathFromUtf8(n), fs::copy_options::overwrite_existing);

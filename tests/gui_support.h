@@ -1,10 +1,12 @@
 #pragma once
 // Helpers of the widget tests: a main window on a folder of the test's own, a fake
-// Wine prefix for the registry, and clicks on the file list's rows.
+// Wine prefix for the registry, clicks on the file list's rows, and waits bounded by a
+// limit that only a fault reaches.
 
 #include <QTest>
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,15 @@
 #include "platform/qt/shelllistview.h"
 #include "platform/qt/shelltreeview.h"
 #include "support.h"
+
+// The longest a test waits for what a step sets off, in milliseconds. Tests run many at a
+// time on a loaded machine: only a fault takes this long.
+constexpr int FaultLimitMs = 30000;
+
+// Processes events until `done` holds and none is left to deliver: whatever the steps so
+// far set off in this thread, paints included, has happened. False if FaultLimitMs
+// passes first.
+[[nodiscard]] bool WaitUntilIdle(const std::function<bool()>& done = [] { return true; });
 
 // Points the registry at a prefix of the test's own (no keys unless written) and the
 // current directory at a folder of its own; both are put back afterwards.
@@ -36,6 +47,9 @@ void ClickRow(TShellListView* list, int row, Qt::KeyboardModifiers modifiers = Q
 void ClickEmptySpace(TShellListView* list);
 int RowOf(TShellListView* list, const std::string& caption);
 std::vector<std::string> MemoLines(TMainForm& form);
+// The tree reads folders in the background, one after another: returns once the reads
+// asked for so far are done.
+void WaitForTreeReads(TShellTreeView* tree);
 // A fixture's main window on a folder of the test's own, started isolated and with its
 // boxes recorded: fill the folder, then Open() it.
 class WindowOnFolder : public ::testing::Test {
