@@ -11,10 +11,10 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
-#include <functional>
 #include <set>
+
+#include "gui_support.h"
 
 namespace {
 
@@ -23,17 +23,6 @@ const QString kAboutText = QStringLiteral(
     "RollerCoaster Tycoon (1 and 2), such as the track save files (TD4 & TD6), and game save files (SV4 & SV6), "
     "and scenario files (SC4 & SC6)."
     "Information about RollerCoaster Tycoon files is displayed below the directory window. ");
-
-// Runs `during` once the modal loop is up; a dialog that the test fails to close is
-// closed after a while so that the run never hangs.
-int ExecWith(QDialog& dialog, const std::function<void()>& during) {
-  QTimer::singleShot(0, &dialog, during);
-  QTimer::singleShot(10000, &dialog, [&dialog] {
-    ADD_FAILURE() << "dialog left open";
-    dialog.done(-1);
-  });
-  return dialog.exec();
-}
 
 struct ControlCase {
   const char* name;
@@ -126,7 +115,7 @@ TEST(AboutBox, OtherWindowsTakeNoInputWhileItIsShown) {
   QPushButton button("Refresh", &main);
   button.setGeometry(10, 10, 100, 30);
   main.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, FaultLimitMs));
   QSignalSpy clicks(&button, &QPushButton::clicked);
   const QPoint buttonCentre = button.geometry().center();
 
@@ -162,7 +151,7 @@ TEST(AboutBox, CentredOnTheScreen) {
   main.show();
   TAboutBox box(&main);
   box.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, FaultLimitMs));
   const QPoint centre = box.screen()->availableGeometry().center();
   EXPECT_LE((box.frameGeometry().center() - centre).manhattanLength(), 2);
 }

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
-#include <functional>
+
+#include "gui_support.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ class FilterDialog : public ::testing::Test {
     SavedFilterState = 0xFFFF;
     SavedCustomExtension = QStringLiteral("stale");
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, FaultLimitMs));
   }
   QCheckBox* Box(std::uint16_t bit) const {
     for (int i = 0; i < 6; ++i)
@@ -257,9 +257,8 @@ TEST(FilterDlg, ShownModallyEndsWithOkOrCancel) {
   TFilterDlg dlg;
   for (const char* button : {"OKBtn", "CancelBtn"}) {
     SCOPED_TRACE(button);
-    QTimer::singleShot(0, &dlg, [&] { QTest::mouseClick(dlg.findChild<QPushButton*>(button), Qt::LeftButton); });
-    QTimer::singleShot(10000, &dlg, [&] { dlg.done(-1); });
-    EXPECT_EQ(dlg.exec(), std::string(button) == "OKBtn" ? QDialog::Accepted : QDialog::Rejected);
+    const int result = ExecWith(dlg, [&] { QTest::mouseClick(dlg.findChild<QPushButton*>(button), Qt::LeftButton); });
+    EXPECT_EQ(result, std::string(button) == "OKBtn" ? QDialog::Accepted : QDialog::Rejected);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFileSystemModel>
 #include <QThread>
+#include <QTimer>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
@@ -43,6 +44,18 @@ bool WaitUntilIdle(const std::function<bool()>& done) {
     QThread::msleep(1);
   }
   return false;
+}
+
+int ExecWith(QDialog& dialog, const std::function<void()>& during) {
+  QTimer::singleShot(0, &dialog, during);
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &dialog, [&dialog] {
+    ADD_FAILURE() << "dialog left open";
+    dialog.done(-1);
+  });
+  limit.start(FaultLimitMs);
+  return dialog.exec();
 }
 
 IsolatedStart::IsolatedStart() : savedDir_(fs::current_path()) { fs::current_path(work_.Path()); }

@@ -3,6 +3,7 @@
 // Wine prefix for the registry, clicks on the file list's rows, and waits bounded by a
 // limit that only a fault reaches.
 
+#include <QDialog>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -23,6 +24,10 @@ constexpr int FaultLimitMs = 30000;
 // far set off in this thread, paints included, has happened. False if FaultLimitMs
 // passes first.
 [[nodiscard]] bool WaitUntilIdle(const std::function<bool()>& done = [] { return true; });
+
+// Runs `dialog` modally with `during` run once its loop is up; a dialog that `during`
+// leaves open is a failure, closed at the fault limit so that the run goes on.
+int ExecWith(QDialog& dialog, const std::function<void()>& during);
 
 // Points the registry at a prefix of the test's own (no keys unless written) and the
 // current directory at a folder of its own; both are put back afterwards.
