@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -279,16 +278,8 @@ TEST_P(PreviewRepaint, OnlyWhenThePictureChangesAndTheScreenShowsTheLastRow) {
   fs::create_directory(dir.Path() / "folder");
   Open();
   PaintCounter paints(form->Form().PaintBox1);
-  // The step's own paints are done once a pass over the pending events brings none.
-  auto settle = [&] {
-    for (int pass = 0; pass < 1000; ++pass) {
-      const int before = paints.Count;
-      QApplication::processEvents();
-      if (paints.Count == before) return;
-    }
-    ADD_FAILURE() << "the preview never stops repainting";
-  };
-  settle();
+  // Each step's paints are counted once it and all it set off are done.
+  ASSERT_TRUE(WaitUntilIdle()) << "the window never comes to rest";
   const QImage blank = PreviewOnScreen(*form);
   QImage before = blank;
   const auto& rows = GetParam().rows;
@@ -298,7 +289,7 @@ TEST_P(PreviewRepaint, OnlyWhenThePictureChangesAndTheScreenShowsTheLastRow) {
     const int row = RowOf(list, rows[i].file);
     paints.Count = 0;
     ClickRow(list, row);
-    settle();
+    ASSERT_TRUE(WaitUntilIdle()) << "the window never comes to rest";
     EXPECT_EQ(DescribedItems[static_cast<std::size_t>(row)], !damaged) << "described without error";
     EXPECT_EQ(paints.Count, rows[i].repaints);
     const QImage shown = PreviewOnScreen(*form);
