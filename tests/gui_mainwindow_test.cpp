@@ -460,21 +460,6 @@ TEST_F(Preview, PicturesShowInTheGamesColoursAndOtherRowsEmptyIt) {
 
 namespace {
 
-// Counts the paint events that reach the watched widgets.
-class PaintCounter final : public QObject {
- public:
-  explicit PaintCounter(std::initializer_list<QWidget*> widgets) {
-    for (QWidget* w : widgets) w->installEventFilter(this);
-  }
-  int Count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++Count;
-    return false;
-  }
-};
-
 using IdleWindow = WindowOnFolder;
 
 TEST_F(IdleWindow, PaintsNothingWhileIdleAndThePreviewStillShows) {

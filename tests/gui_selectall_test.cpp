@@ -215,19 +215,6 @@ INSTANTIATE_TEST_SUITE_P(Bars, KeptPicture, ::testing::Values(Qt::Vertical, Qt::
 // ---- The preview is repainted when a description changes it, not for every row, and
 // what it shows on screen is what the last row left.
 
-// Counts the paint events that reach a widget.
-class PaintCounter final : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int Count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++Count;
-    return false;
-  }
-};
-
 // The preview as it stands in the window's backing store: what was really painted.
 QImage PreviewOnScreen(TMainForm& form) {
   const QImage window = form.screen()->grabWindow(form.winId()).toImage();
@@ -277,7 +264,7 @@ TEST_P(PreviewRepaint, OnlyWhenThePictureChangesAndTheScreenShowsTheLastRow) {
   CreateFile(dir / "EMPTY.DAT", {});
   fs::create_directory(dir.Path() / "folder");
   Open();
-  PaintCounter paints(form->Form().PaintBox1);
+  PaintCounter paints{form->Form().PaintBox1};
   // Each step's paints are counted once it and all it set off are done.
   ASSERT_TRUE(WaitUntilIdle()) << "the window never comes to rest";
   const QImage blank = PreviewOnScreen(*form);

@@ -4,10 +4,12 @@
 // limit that only a fault reaches.
 
 #include <QDialog>
+#include <QEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,21 @@ constexpr int FaultLimitMs = 30000;
 // far set off in this thread, paints included, has happened. False if FaultLimitMs
 // passes first.
 [[nodiscard]] bool WaitUntilIdle(const std::function<bool()>& done = [] { return true; });
+
+// Counts the paint events that reach the watched widgets.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) w->installEventFilter(this);
+  }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
 
 // Runs `dialog` modally with `during` run once its loop is up; a dialog that `during`
 // leaves open is a failure, closed at the fault limit so that the run goes on.
