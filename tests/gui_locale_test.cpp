@@ -13,7 +13,7 @@
 #include "browser/report/parkstats.h"
 #include "platform/qt/application.h"
 #include "platform/sysutils.h"
-#include "support.h"
+#include "gui_support.h"
 
 namespace {
 
@@ -66,17 +66,7 @@ TEST(CommaLocale, ReportNumbersFollowOneSeparator) {
   env.insert(QStringLiteral("LOCPATH"), QString::fromStdString(locales.Path().string()));
   env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-  QProcess child;
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CommaLocaleChild.*")});
-  ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not finish";
-  const std::string output = child.readAll().toStdString();
-  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
-  EXPECT_EQ(child.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-  EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+  ExpectChildPasses(QStringLiteral("CommaLocaleChild.*"), env, ChildVariable, 120000);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileSystemModel>
+#include <QProcess>
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
@@ -111,4 +112,19 @@ void WaitForTreeReads(TShellTreeView* tree) {
 
 void CopyTestData(const TempDir& dir, const std::vector<std::string>& names) {
   for (const auto& n : names) fs::copy_file(PathFromUtf8(TestData(n)), dir.Path() / PathFromUtf8(n), fs::copy_options::overwrite_existing);
+}
+
+void ExpectChildPasses(const QString& filter, QProcessEnvironment env, const char* childVariable, int limitMs) {
+  env.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+  const bool finished = child.waitForFinished(limitMs);
+  const std::string output = child.readAll().toStdString();
+  ASSERT_TRUE(finished) << "the child did not finish\n" << output;
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+  EXPECT_EQ(child.exitCode(), 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
 }

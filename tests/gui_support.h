@@ -4,6 +4,7 @@
 // limit that only a fault reaches.
 
 #include <QDialog>
+#include <QProcessEnvironment>
 #include <QEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -45,6 +46,11 @@ class PaintCounter final : public QObject {
 // Runs `dialog` modally with `during` run once its loop is up; a dialog that `during`
 // leaves open is a failure, closed at the fault limit so that the run goes on.
 int ExecWith(QDialog& dialog, const std::function<void()>& during);
+
+// Runs this test program again with the tests that `filter` names, in `env` with
+// `childVariable` set (the child's tests run only where it is), and expects its one test
+// to pass, not skip, within `limitMs`.
+void ExpectChildPasses(const QString& filter, QProcessEnvironment env, const char* childVariable, int limitMs);
 
 // Points the registry at a prefix of the test's own (no keys unless written) and the
 // current directory at a folder of its own; both are put back afterwards.

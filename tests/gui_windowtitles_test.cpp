@@ -233,18 +233,7 @@ TEST(WindowTitles, AreTheCaptionsOnAnXServer) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(display.trimmed()));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-  QProcess child;
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=WindowTitlesChild.*")});
-  const bool finished = child.waitForFinished(4 * kWaitMs);
-  const std::string output = child.readAll().toStdString();
-  ASSERT_TRUE(finished) << "the child did not finish\n" << output;
-  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
-  EXPECT_EQ(child.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-  EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+  ExpectChildPasses(QStringLiteral("WindowTitlesChild.*"), env, ChildVariable, 4 * kWaitMs);
 #endif
 }
 
