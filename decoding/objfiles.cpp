@@ -26,7 +26,7 @@ class TOptionalData {
     std::uint8_t b[2];
     from_.ReadBuffer(b, 2);
     if (copy_) copy_->WriteBuffer(b, 2);
-    return LoadLE16(b);
+    return LoadLE<std::uint16_t>(b);
   }
   // `count` is small and bounded by the format (at most 65535).
   void Bytes(int count) {
@@ -138,7 +138,7 @@ void TDATObject::ChooseLayout() {
   switch (FObjectType) {
     case 1: {
       const std::uint8_t bytes[4] = {FixedByte(6), FixedByte(7), FixedByte(8), FixedByte(9)};
-      const std::uint32_t f = LoadLE32(bytes);
+      const std::uint32_t f = LoadLE<std::uint32_t>(bytes);
       if (f & 0x10)
         FImageLayout = (f & 0x2000) ? 6 : (f & 0x800) ? 4 : (f & 0x1000) ? 5 : (f & 0x4000) ? 7 : 2;
       else

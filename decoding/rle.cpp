@@ -18,7 +18,7 @@ std::uint32_t Checksum(TMemoryStream& stream, bool excludeTrailer) {
   const std::uint8_t* p = stream.Memory();
   for (std::int64_t i = 0; i < end; ++i) {
     sum = (sum & 0xFFFFFF00u) | static_cast<std::uint8_t>(sum + p[i]);
-    sum = (sum << 3) | (sum >> 29);
+    sum = std::rotl(sum, 3);
   }
   stream.SetPosition(end);
   return sum;
@@ -28,7 +28,7 @@ std::int32_t ChecksumDifference(TMemoryStream& file) {
   std::uint8_t trailer[4] = {};
   file.SetPosition(file.Size() - 4);
   file.Read(trailer, 4);
-  const std::uint32_t stored = LoadLE32(trailer);
+  const std::uint32_t stored = LoadLE<std::uint32_t>(trailer);
   return static_cast<std::int32_t>(stored - Checksum(file, true));
 }
 
@@ -230,10 +230,9 @@ void RotatePayload(TMemoryStream& source, std::uint32_t length, TMemoryStream& d
     dest.Reserve(static_cast<std::int64_t>(at) + count);
     out.resize(at + static_cast<std::size_t>(count));
     const std::uint8_t* in = source.Memory() + source.Position();
-    unsigned r = 1;
+    int r = 1;
     for (std::int64_t k = 0; k < count; ++k) {
-      const unsigned x = in[k];
-      out[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>((x >> r) | (x << (8 - r)));
+      out[at + static_cast<std::size_t>(k)] = std::rotr(in[k], r);
       r = (r + 2) & 7;
     }
     source.SetPosition(source.Position() + count);

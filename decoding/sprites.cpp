@@ -7,13 +7,13 @@ TSpriteEntry ReadSpriteEntry(TMemoryStream& stream) {
   std::uint8_t b[16];
   stream.ReadBuffer(b, 16);
   TSpriteEntry e;
-  e.DataOffset = static_cast<std::int32_t>(LoadLE32(b));
-  e.ImageWidth = static_cast<std::int16_t>(LoadLE16(b + 4));
-  e.ImageHeight = static_cast<std::int16_t>(LoadLE16(b + 6));
-  e.XOffset = static_cast<std::int16_t>(LoadLE16(b + 8));
-  e.YOffset = static_cast<std::int16_t>(LoadLE16(b + 10));
-  e.ImageFlags = LoadLE16(b + 12);
-  e.Reserved = LoadLE16(b + 14);
+  e.DataOffset = static_cast<std::int32_t>(LoadLE<std::uint32_t>(b));
+  e.ImageWidth = static_cast<std::int16_t>(LoadLE<std::uint16_t>(b + 4));
+  e.ImageHeight = static_cast<std::int16_t>(LoadLE<std::uint16_t>(b + 6));
+  e.XOffset = static_cast<std::int16_t>(LoadLE<std::uint16_t>(b + 8));
+  e.YOffset = static_cast<std::int16_t>(LoadLE<std::uint16_t>(b + 10));
+  e.ImageFlags = LoadLE<std::uint16_t>(b + 12);
+  e.Reserved = LoadLE<std::uint16_t>(b + 14);
   return e;
 }
 

@@ -43,9 +43,6 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
-Bytes LE16(std::uint32_t v) { return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}; }
-Bytes LE32(std::uint32_t v) { return Cat({LE16(v), LE16(v >> 16)}); }
-
 // Repeat runs where bytes repeat, literal runs elsewhere: the form the game writes.
 Bytes RunLength(const Bytes& plain) {
   Bytes out;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Pictures far larger than any the game has only cost time; the bitmap refuses the
   // largest itself.
   if (static_cast<std::int64_t>(entry.ImageWidth) * entry.ImageHeight > (std::int64_t{1} << 20)) return 0;
-  const auto base = static_cast<std::int32_t>(LoadLE32(data + 16));
+  const auto base = static_cast<std::int32_t>(LoadLE<std::uint32_t>(data + 16));
   TMemoryStream stream = StreamOfBytes(data + 20, size - 20);
   TBitmap bitmap;
   bitmap.SetPalette(BuildPalette(2));

@@ -25,13 +25,13 @@ std::vector<std::uint8_t> SteerTrailer(const std::uint8_t* data, std::size_t siz
   if (known.empty() || size < 4) return file;
   TMemoryStream s(file);
   const std::uint32_t sum = Checksum(s, true);
-  const std::uint32_t stored = LoadLE32(file.data() + size - 4);
+  const std::uint32_t stored = LoadLE<std::uint32_t>(file.data() + size - 4);
   const auto difference = static_cast<std::int32_t>(stored - sum);
   for (std::int32_t k : known)
     if (k == difference) return file;
   const std::size_t pick = stored % (known.size() + 1);
   if (pick == known.size()) return file;
   const std::uint32_t fixed = sum + static_cast<std::uint32_t>(known[pick]);
-  for (int i = 0; i < 4; ++i) file[size - 4 + i] = static_cast<std::uint8_t>(fixed >> (8 * i));
+  StoreLE(file.data() + size - 4, fixed);
   return file;
 }

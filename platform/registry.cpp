@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/streams.h"
 #include "platform/utf8.h"
 
 #ifdef _WIN32
@@ -110,7 +111,7 @@ bool ParseHexBytes(std::string_view s, std::vector<std::uint8_t>& out) {
 std::string TextOfHex(const std::vector<std::uint8_t>& bytes) {
   std::u16string units;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto u = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    const auto u = static_cast<char16_t>(LoadLE<std::uint16_t>(&bytes[i]));
     if (u == 0) break;
     units += u;
   }
@@ -157,7 +158,8 @@ bool ParseData(std::string_view data, TRegFileValue& v) {
       d = d * 16 + static_cast<std::uint32_t>(HexDigit(c));
     }
     v.Type = 4;
-    for (int i = 0; i < 4; ++i) v.Data.push_back(static_cast<std::uint8_t>(d >> (8 * i)));
+    v.Data.resize(4);
+    StoreLE(v.Data.data(), d);
     return true;
   } else {
     return false;
@@ -168,10 +170,8 @@ bool ParseData(std::string_view data, TRegFileValue& v) {
   } else {
     // A multi-string or other type written as text: its UTF-16LE bytes with the NUL.
     text += u'\0';
-    for (char16_t u : text) {
-      v.Data.push_back(static_cast<std::uint8_t>(u & 0xFF));
-      v.Data.push_back(static_cast<std::uint8_t>(u >> 8));
-    }
+    v.Data.resize(2 * text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) StoreLE(v.Data.data() + 2 * i, static_cast<std::uint16_t>(text[i]));
   }
   return true;
 }
@@ -272,7 +272,7 @@ std::string TRegistry::ReadString(const std::string& name) {
   if (status != ERROR_SUCCESS) return {};
   if (type != REG_SZ && type != REG_EXPAND_SZ) throw InvalidType(name);
   std::u16string units;
-  for (DWORD i = 0; i + 1 < size; i += 2) units += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+  for (DWORD i = 0; i + 1 < size; i += 2) units += static_cast<char16_t>(LoadLE<std::uint16_t>(&bytes[i]));
   while (!units.empty() && units.back() == u'\0') units.pop_back();
   return Utf8FromUtf16(units);
 }

@@ -91,27 +91,24 @@ void TMemoryStream::LoadFromStream(const TMemoryStream& other) {
 }
 
 namespace {
-template <int N>
-std::uint32_t ShortLE(TMemoryStream& s) {
-  std::uint8_t b[N] = {};
-  s.Read(b, N);
-  std::uint32_t v = 0;
-  for (int i = N - 1; i >= 0; --i) v = (v << 8) | b[i];
-  return v;
+// Bytes missing at the end stay 0.
+template <class T>
+T ShortLE(TMemoryStream& s) {
+  std::uint8_t b[sizeof(T)] = {};
+  s.Read(b, sizeof(T));
+  return LoadLE<T>(b);
 }
-template <int N>
-std::uint32_t RaisingLE(TMemoryStream& s) {
-  std::uint8_t b[N] = {};
-  s.ReadBuffer(b, N);
-  std::uint32_t v = 0;
-  for (int i = N - 1; i >= 0; --i) v = (v << 8) | b[i];
-  return v;
+template <class T>
+T RaisingLE(TMemoryStream& s) {
+  std::uint8_t b[sizeof(T)] = {};
+  s.ReadBuffer(b, sizeof(T));
+  return LoadLE<T>(b);
 }
 }  // namespace
 
-std::uint8_t ReadU8(TMemoryStream& s) { return static_cast<std::uint8_t>(ShortLE<1>(s)); }
-std::uint16_t ReadU16(TMemoryStream& s) { return static_cast<std::uint16_t>(ShortLE<2>(s)); }
-std::uint32_t ReadU32(TMemoryStream& s) { return ShortLE<4>(s); }
+std::uint8_t ReadU8(TMemoryStream& s) { return ShortLE<std::uint8_t>(s); }
+std::uint16_t ReadU16(TMemoryStream& s) { return ShortLE<std::uint16_t>(s); }
+std::uint32_t ReadU32(TMemoryStream& s) { return ShortLE<std::uint32_t>(s); }
 std::uint8_t ReadU8At(TMemoryStream& s, std::int64_t offset) {
   s.SetPosition(offset);
   return ReadU8(s);
@@ -124,6 +121,6 @@ std::int32_t ReadS32At(TMemoryStream& s, std::int64_t offset) {
   s.SetPosition(offset);
   return ReadS32(s);
 }
-std::uint8_t ReadBufferU8(TMemoryStream& s) { return static_cast<std::uint8_t>(RaisingLE<1>(s)); }
-std::uint16_t ReadBufferU16(TMemoryStream& s) { return static_cast<std::uint16_t>(RaisingLE<2>(s)); }
-std::uint32_t ReadBufferU32(TMemoryStream& s) { return RaisingLE<4>(s); }
+std::uint8_t ReadBufferU8(TMemoryStream& s) { return RaisingLE<std::uint8_t>(s); }
+std::uint16_t ReadBufferU16(TMemoryStream& s) { return RaisingLE<std::uint16_t>(s); }
+std::uint32_t ReadBufferU32(TMemoryStream& s) { return RaisingLE<std::uint32_t>(s); }

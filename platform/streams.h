@@ -2,6 +2,7 @@
 // In-memory byte stream with the two reads the game-file code relies on:
 // Read delivers what is there and never raises; ReadBuffer raises EReadError.
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -145,11 +146,15 @@ std::uint8_t ReadBufferU8(TMemoryStream& s);
 std::uint16_t ReadBufferU16(TMemoryStream& s);
 std::uint32_t ReadBufferU32(TMemoryStream& s);
 
-// Little-endian values of a byte buffer.
-inline std::uint16_t LoadLE16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+// Little-endian values of a byte buffer, of any unsigned width: the one place that says
+// in which order the game's multi-byte values stand.
+template <std::unsigned_integral T>
+constexpr T LoadLE(const std::uint8_t* p) {
+  T v = 0;
+  for (std::size_t i = sizeof(T); i-- > 0;) v = static_cast<T>((std::uintmax_t{v} << 8) | p[i]);
+  return v;
 }
-inline std::uint32_t LoadLE32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+template <std::unsigned_integral T>
+constexpr void StoreLE(std::uint8_t* p, T v) {
+  for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<std::uint8_t>(std::uintmax_t{v} >> (8 * i));
 }

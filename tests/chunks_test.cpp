@@ -22,11 +22,6 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
-Bytes LE32(std::uint32_t v) {
-  return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
-          static_cast<std::uint8_t>(v >> 24)};
-}
-
 // A chunk header that claims `length` bytes, followed by the bytes actually given.
 Bytes ChunkClaiming(std::uint8_t encoding, std::uint32_t length, const Bytes& payload) {
   return Concat({{encoding}, LE32(length), payload});
@@ -54,7 +49,7 @@ Bytes ObjectHeader(std::uint8_t flags, const char (&name)[9]) {
 
 // A header chunk's decoded bytes with the packed-object count at offsets 2 and 3.
 Bytes HeaderWithCount(std::uint16_t count) {
-  return {0x11, 0x22, static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8), 0x33, 0x44};
+  return Concat({{0x11, 0x22}, LE16(count), {0x33, 0x44}});
 }
 
 const Bytes kTrailer = {0xDE, 0xAD, 0xBE, 0xEF};

@@ -16,15 +16,6 @@ inline int FixedDataSize(int type) {
   return sizes[type & 0x0F];
 }
 
-inline void PutLE16(Bytes& b, std::uint16_t v) {
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-inline void PutLE32(Bytes& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 inline void Append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
 
 // One string table: entries of a language byte and a text, then the end byte.
@@ -53,13 +44,13 @@ inline TSpriteEntry Entry(std::int32_t dataOffset, std::int16_t width, std::int1
 
 inline Bytes EntryBytes(const TSpriteEntry& e) {
   Bytes b;
-  PutLE32(b, static_cast<std::uint32_t>(e.DataOffset));
-  PutLE16(b, static_cast<std::uint16_t>(e.ImageWidth));
-  PutLE16(b, static_cast<std::uint16_t>(e.ImageHeight));
-  PutLE16(b, static_cast<std::uint16_t>(e.XOffset));
-  PutLE16(b, static_cast<std::uint16_t>(e.YOffset));
-  PutLE16(b, e.ImageFlags);
-  PutLE16(b, e.Reserved);
+  Append(b, LE32(static_cast<std::uint32_t>(e.DataOffset)));
+  Append(b, LE16(static_cast<std::uint16_t>(e.ImageWidth)));
+  Append(b, LE16(static_cast<std::uint16_t>(e.ImageHeight)));
+  Append(b, LE16(static_cast<std::uint16_t>(e.XOffset)));
+  Append(b, LE16(static_cast<std::uint16_t>(e.YOffset)));
+  Append(b, LE16(e.ImageFlags));
+  Append(b, LE16(e.Reserved));
   return b;
 }
 
@@ -75,7 +66,7 @@ inline Bytes RunRowImage(const std::vector<RunRow>& rows) {
   Bytes data;
   Bytes body;
   for (const RunRow& row : rows) {
-    PutLE16(data, static_cast<std::uint16_t>(2 * rows.size() + body.size()));
+    Append(data, LE16(static_cast<std::uint16_t>(2 * rows.size() + body.size())));
     for (std::size_t i = 0; i < row.size(); ++i) {
       const bool last = i + 1 == row.size();
       body.push_back(static_cast<std::uint8_t>(row[i].pixels.size() | (last ? 0x80 : 0)));
@@ -125,8 +116,8 @@ struct ObjectBytes {
     if (HasGroupEntry()) Append(b, group);
     Append(b, optional);
     if (!HasImages()) return b;
-    PutLE32(b, count.value_or(static_cast<std::uint32_t>(directory.size())));
-    PutLE32(b, dataSize.value_or(static_cast<std::uint32_t>(imageData.size())));
+    Append(b, LE32(count.value_or(static_cast<std::uint32_t>(directory.size()))));
+    Append(b, LE32(dataSize.value_or(static_cast<std::uint32_t>(imageData.size()))));
     for (const TSpriteEntry& e : directory) Append(b, EntryBytes(e));
     Append(b, imageData);
     return b;
@@ -137,7 +128,7 @@ struct ObjectBytes {
 inline Bytes ObjectFile(const Bytes& decoded) {
   Bytes b(decoded.begin(), decoded.begin() + 16);
   b.push_back(0);  // no encoding
-  PutLE32(b, static_cast<std::uint32_t>(decoded.size() - 16));
+  Append(b, LE32(static_cast<std::uint32_t>(decoded.size() - 16)));
   b.insert(b.end(), decoded.begin() + 16, decoded.end());
   return b;
 }

@@ -469,8 +469,8 @@ TEST(ReadObject, Type1Layouts) {
   for (const Case& c : cases) {
     ObjectBytes ob;
     ob.flags = 1;
-    for (std::size_t i = 0; i < 4; ++i)
-      ob.fixedBytes.push_back({6 + i, static_cast<std::uint8_t>(c.flags >> (8 * i))});
+    const Bytes flags = LE32(c.flags);
+    for (std::size_t i = 0; i < flags.size(); ++i) ob.fixedBytes.push_back({6 + i, flags[i]});
     ob.directory = NumberedEntries(c.directory);
     TDATObject o;
     const ReadResult r = ReadAll(o, ob.Build());

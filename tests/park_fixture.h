@@ -2,11 +2,14 @@
 // Helpers of the park report tests: fields written into streams at offsets, and what a
 // description needs besides the file, built without a window.
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "browser/report/describe.h"
+#include "encoders.h"
 #include "platform/streams.h"
 
 // Little-endian fields written at an offset; the stream grows with zeros as needed.
@@ -14,15 +17,15 @@ inline void PutBytes(TMemoryStream& s, std::int64_t offset, const std::string& b
   s.SetPosition(offset);
   s.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
-inline void PutLE(TMemoryStream& s, std::int64_t offset, std::uint32_t value, int width) {
-  std::string bytes;
-  for (int i = 0; i < width; ++i) bytes += static_cast<char>(value >> (8 * i));
-  PutBytes(s, offset, bytes);
+template <std::unsigned_integral T>
+void PutLE(TMemoryStream& s, std::int64_t offset, T value) {
+  const std::vector<std::uint8_t> bytes = StoredBytes(value);
+  PutBytes(s, offset, std::string(bytes.begin(), bytes.end()));
 }
-inline void Put8(TMemoryStream& s, std::int64_t offset, std::uint8_t v) { PutLE(s, offset, v, 1); }
-inline void Put16(TMemoryStream& s, std::int64_t offset, std::uint16_t v) { PutLE(s, offset, v, 2); }
+inline void Put8(TMemoryStream& s, std::int64_t offset, std::uint8_t v) { PutLE(s, offset, v); }
+inline void Put16(TMemoryStream& s, std::int64_t offset, std::uint16_t v) { PutLE(s, offset, v); }
 inline void Put32(TMemoryStream& s, std::int64_t offset, std::int32_t v) {
-  PutLE(s, offset, static_cast<std::uint32_t>(v), 4);
+  PutLE(s, offset, static_cast<std::uint32_t>(v));
 }
 
 // 255 ride records of 608 bytes from `base`, every one of type 0xFF (no ride).

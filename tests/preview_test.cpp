@@ -33,7 +33,7 @@ TEST(DescribeTP4, DrawsTheRunRowPicture) {
   rows[99] = {{250, {7, 8, 9, 10}}, {100, {0xFE}}};
   rows[199] = {{253, {0xFF}}};
   const Bytes data = TrackPicture(rows);
-  ASSERT_EQ(data[0] | (data[1] << 8), 400);
+  ASSERT_EQ(LoadLE<std::uint16_t>(data.data()), 400);
   TempDir dir;
   CreateFile(dir / "TRACK.TP4", data);
   RecordingUi ui;

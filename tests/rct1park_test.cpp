@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <string>
 #include <vector>
@@ -236,19 +237,15 @@ TEST_F(PointDecimals, ImageEndingInsideAFieldKeepsTheBytesItHolds) {
 
 // ---------------------------------------------------------------------------- unscrambling
 
-std::uint32_t RotateRight(std::uint32_t w, int n) { return (w >> n) | (w << (32 - n)); }
-std::uint32_t RotateLeft(std::uint32_t w, int n) { return (w << n) | (w >> (32 - n)); }
-
 // What the game does when it writes an expansion scenario: the inverse, word by word.
 void Scramble(Bytes& image) {
   for (std::size_t at = ScrambledFrom; at + 4 <= std::min<std::size_t>(image.size(), ImageSize); at += 4) {
-    std::uint32_t w = LoadLE32(image.data() + at);
-    w = RotateRight(w, 17);
-    const std::uint32_t low = w & 0xFF;
-    w = (w & 0xFFFFFF00u) | (((low << 3) | (low >> 5)) & 0xFF);
-    w = RotateLeft(w, 8);
+    std::uint32_t w = LoadLE<std::uint32_t>(image.data() + at);
+    w = std::rotr(w, 17);
+    w = (w & 0xFFFFFF00u) | std::rotl(static_cast<std::uint8_t>(w), 3);
+    w = std::rotl(w, 8);
     w ^= 0x9C9C9C9Cu;
-    for (int i = 0; i < 4; ++i) image[at + i] = static_cast<std::uint8_t>(w >> (8 * i));
+    StoreLE(image.data() + at, w);
   }
 }
 
@@ -279,8 +276,8 @@ TEST(ScenarioUnscramble, TouchesExactlyItsRange) {
   EXPECT_TRUE(std::equal(before.begin(), before.begin() + ScrambledFrom, after.begin()));
   EXPECT_TRUE(std::equal(before.begin() + ImageSize, before.end(), after.begin() + ImageSize));
   // The last word, the slot number among it, is unscrambled.
-  EXPECT_NE(LoadLE32(after.data() + ImageSize - 4), LoadLE32(before.data() + ImageSize - 4));
-  EXPECT_NE(LoadLE32(after.data() + ScrambledFrom), LoadLE32(before.data() + ScrambledFrom));
+  EXPECT_NE(LoadLE<std::uint32_t>(after.data() + ImageSize - 4), LoadLE<std::uint32_t>(before.data() + ImageSize - 4));
+  EXPECT_NE(LoadLE<std::uint32_t>(after.data() + ScrambledFrom), LoadLE<std::uint32_t>(before.data() + ScrambledFrom));
 }
 
 TEST(ScenarioUnscramble, KnownWord) {
@@ -289,8 +286,8 @@ TEST(ScenarioUnscramble, KnownWord) {
   Put32(image, ScrambledFrom + 4, 0x12345678);
   ScenarioUnscramble(image);
   const Bytes after = BytesOf(image);
-  EXPECT_EQ(LoadLE32(after.data() + ScrambledFrom), 0x39273939u);
-  EXPECT_EQ(LoadLE32(after.data() + ScrambledFrom + 4), 0x50B3C91Du);
+  EXPECT_EQ(LoadLE<std::uint32_t>(after.data() + ScrambledFrom), 0x39273939u);
+  EXPECT_EQ(LoadLE<std::uint32_t>(after.data() + ScrambledFrom + 4), 0x50B3C91Du);
 }
 
 struct ShortImageCase {

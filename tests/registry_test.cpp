@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "encoders.h"
+
 // <windows.h> declares an HPALETTE of its own, which the test support's bitmaps clash with.
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -200,8 +202,8 @@ bool UnderWine() {
 Bytes Utf16Bytes(std::u16string_view text, bool withNul = true) {
   Bytes out;
   for (char16_t u : text) {
-    out.push_back(static_cast<std::uint8_t>(u & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(u >> 8));
+    const Bytes unit = LE16(u);
+    out.insert(out.end(), unit.begin(), unit.end());
   }
   if (withNul) out.insert(out.end(), {0, 0});
   return out;

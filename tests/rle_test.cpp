@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <ostream>
+#include <bit>
 #include <random>
 #include <string>
 #include <tuple>
@@ -65,7 +66,7 @@ TEST(Checksum, LongStreamEqualsOnePassOverTheBytes) {
   std::uint32_t expected = 0;
   for (std::uint8_t b : bytes) {
     expected = (expected & 0xFFFFFF00u) | ((expected + b) & 0xFFu);
-    expected = (expected << 3) | (expected >> 29);
+    expected = std::rotl(expected, 3);
   }
   TMemoryStream s = StreamOf(bytes);
   EXPECT_EQ(Checksum(s, false), expected);

@@ -105,7 +105,8 @@ inline const std::vector<std::string> ParkLines = {
 // A chunk as a park file stores it: the encoding byte, the length, the payload.
 inline void AppendChunk(Bytes& file, std::uint8_t encoding, std::span<const std::uint8_t> payload) {
   file.push_back(encoding);
-  for (int b = 0; b < 4; ++b) file.push_back(static_cast<std::uint8_t>(payload.size() >> (8 * b)));
+  const Bytes length = LE32(static_cast<std::uint32_t>(payload.size()));
+  file.insert(file.end(), length.begin(), length.end());
   file.insert(file.end(), payload.begin(), payload.end());
 }
 

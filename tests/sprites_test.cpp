@@ -269,8 +269,7 @@ TEST(DecodeSpriteClipped, MatchesTheWholeDecodeInItsCorner) {
   for (int i = 0; i < 200 * 3; ++i) wideRaw.push_back(static_cast<std::uint8_t>(i * 7));
   Bytes tallRuns;
   for (int r = 0; r < 300; ++r) tallRuns.push_back(0), tallRuns.push_back(0);
-  tallRuns[0] = static_cast<std::uint8_t>(600 & 0xFF);
-  tallRuns[1] = static_cast<std::uint8_t>(600 >> 8);
+  StoreLE(tallRuns.data(), std::uint16_t{600});
   for (int r = 0; r < 300; ++r) {
     tallRuns.insert(tallRuns.end(), {0x83, static_cast<std::uint8_t>(r % 90), 1, 2, static_cast<std::uint8_t>(r)});
   }

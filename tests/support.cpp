@@ -112,7 +112,8 @@ Bytes BytesOf(const TMemoryStream& s) { return Bytes(s.Bytes().begin(), s.Bytes(
 Bytes WithTrailer(Bytes data, std::int32_t difference) {
   TMemoryStream s(data);
   const std::uint32_t stored = Checksum(s, false) + static_cast<std::uint32_t>(difference);
-  for (int i = 0; i < 4; ++i) data.push_back(static_cast<std::uint8_t>(stored >> (8 * i)));
+  const Bytes trailer = LE32(stored);
+  data.insert(data.end(), trailer.begin(), trailer.end());
   return data;
 }
 

@@ -60,8 +60,7 @@ struct TTD6Fields {
 
 Bytes TD6Design(const TTD6Fields& f, std::size_t size = 200) {
   Bytes d(200, 0);
-  d[83] = static_cast<std::uint8_t>(f.TrackLength);
-  d[84] = static_cast<std::uint8_t>(f.TrackLength >> 8);
+  StoreLE(&d[83], f.TrackLength);
   d[91] = f.Excitement;
   d[92] = f.Intensity;
   d[93] = f.Nausea;
@@ -81,8 +80,7 @@ Bytes TD4Design(const TTD4Fields& f, std::size_t size = 100) {
   Bytes d(100, 0);
   d[0] = f.RideTypeCode;
   d[7] = f.DesignFlags;
-  d[43] = static_cast<std::uint8_t>(f.TrackLength);
-  d[44] = static_cast<std::uint8_t>(f.TrackLength >> 8);
+  StoreLE(&d[43], f.TrackLength);
   d[51] = f.Excitement;
   d[52] = f.Intensity;
   d[53] = f.Nausea;

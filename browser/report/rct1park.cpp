@@ -1,5 +1,6 @@
 #include "browser/report/rct1park.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -29,13 +30,6 @@ constexpr std::int64_t ScrambledFrom = 393240;
 constexpr std::int64_t ScrambledEnd = 2065236;
 // The scenario format's mask: the byte 0x9C in all four places.
 constexpr std::uint32_t ScrambleMask = 0x9C9C9C9Cu;
-
-constexpr std::uint32_t RotateRight(std::uint32_t w, int n) { return (w >> n) | (w << (32 - n)); }
-constexpr std::uint32_t RotateLeft(std::uint32_t w, int n) { return (w << n) | (w >> (32 - n)); }
-
-void StoreLE32(std::uint8_t* p, std::uint32_t w) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(w >> (8 * i));
-}
 }  // namespace
 
 void ScenarioUnscramble(TMemoryStream& image) {
@@ -44,12 +38,11 @@ void ScenarioUnscramble(TMemoryStream& image) {
   std::uint8_t* bytes = image.Memory();
   for (std::int64_t at = ScrambledFrom; at + 4 <= end; at += 4) {
     std::uint8_t* p = bytes + at;
-    std::uint32_t w = LoadLE32(p) ^ ScrambleMask;
-    w = RotateRight(w, 8);
-    const std::uint32_t low = w & 0xFFu;
-    w = (w & 0xFFFFFF00u) | (((low >> 3) | (low << 5)) & 0xFFu);
-    w = RotateLeft(w, 17);
-    StoreLE32(p, w);
+    std::uint32_t w = LoadLE<std::uint32_t>(p) ^ ScrambleMask;
+    w = std::rotr(w, 8);
+    w = (w & 0xFFFFFF00u) | std::rotr(static_cast<std::uint8_t>(w), 3);
+    w = std::rotl(w, 17);
+    StoreLE(p, w);
   }
 }
 
