@@ -12,6 +12,16 @@ std::uint32_t Checksum(TMemoryStream& stream, bool excludeTrailer);
 // The stored trailer (last 4 bytes, 0 when shorter) minus the checksum of the rest,
 // wrapped to 32 bits and read as signed.
 std::int32_t ChecksumDifference(TMemoryStream& file);
+
+// The differences by which a file tells which edition of the game wrote it. The first
+// game's editions each have one: its saved games carry it as it is, its scenarios and
+// track designs negated (the designs of its first two editions both carry the first
+// one; a flag of the design tells them apart). The sequel's track designs carry the
+// Loopy Landscapes one, negated; the sequel's parks are not tested.
+constexpr std::int32_t OriginalDifference = 108156;
+constexpr std::int32_t CorkscrewDifference = 110001;
+constexpr std::int32_t LoopyDifference = 120001;
+constexpr std::int32_t SequelDesignDifference = -LoopyDifference;
 // Clears dest and decodes source (all but its 4-byte trailer) into it.
 void DecodeRLE(TMemoryStream& source, TMemoryStream& dest);
 // Decodes `length` bytes of run-length data from `start` of source, appended to dest.

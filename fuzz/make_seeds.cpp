@@ -192,21 +192,21 @@ int main(int argc, char** argv) {
 
   // Track designs: a literal design, and the same with repeat runs, per version.
   const Bytes design = Pattern(200, 3);
-  Put("fuzz_describe_td6", "seed-rct2", WithDifference(RunLength(design), -120001));
-  Put("fuzz_describe_td6", "seed-unrecognised", WithDifference(EncodeLiteral(design), -108156));
+  Put("fuzz_describe_td6", "seed-rct2", WithDifference(RunLength(design), SequelDesignDifference));
+  Put("fuzz_describe_td6", "seed-unrecognised", WithDifference(EncodeLiteral(design), -OriginalDifference));
   Bytes cfaa = design;
   cfaa[7] = 4;
-  Put("fuzz_describe_td4", "seed-original", WithDifference(RunLength(design), -108156));
-  Put("fuzz_describe_td4", "seed-cfaa", WithDifference(EncodeLiteral(cfaa), -108156));
-  Put("fuzz_describe_td4", "seed-ll", WithDifference(RunLength(design), -120001));
+  Put("fuzz_describe_td4", "seed-original", WithDifference(RunLength(design), -OriginalDifference));
+  Put("fuzz_describe_td4", "seed-cfaa", WithDifference(EncodeLiteral(cfaa), -OriginalDifference));
+  Put("fuzz_describe_td4", "seed-ll", WithDifference(RunLength(design), -LoopyDifference));
 
   Put("fuzz_describe_tp4", "seed-picture", TrackPicture());
 
   const Bytes park = Pattern(4000, 5);
-  Put("fuzz_describe_sv4", "seed-original", WithDifference(RunLength(park), 108156));
-  Put("fuzz_describe_sv4", "seed-cfaa", WithDifference(EncodeLiteral(park), 110001));
-  Put("fuzz_describe_sc4", "seed-ll", WithDifference(RunLength(park), -120001));
-  Put("fuzz_describe_sc4", "seed-original", WithDifference(EncodeLiteral(park), -108156));
+  Put("fuzz_describe_sv4", "seed-original", WithDifference(RunLength(park), OriginalDifference));
+  Put("fuzz_describe_sv4", "seed-cfaa", WithDifference(EncodeLiteral(park), CorkscrewDifference));
+  Put("fuzz_describe_sc4", "seed-ll", WithDifference(RunLength(park), -LoopyDifference));
+  Put("fuzz_describe_sc4", "seed-original", WithDifference(EncodeLiteral(park), -OriginalDifference));
 
   for (unsigned objects : {0u, 1u, 12u}) {
     const std::string name = "seed-objects" + std::to_string(objects);

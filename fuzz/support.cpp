@@ -9,10 +9,10 @@ TMemoryStream StreamOfBytes(const std::uint8_t* data, std::size_t size) {
 }
 
 std::span<const std::int32_t> KnownDifferences(const char* ext) {
-  static const std::int32_t td6[] = {-120001};
-  static const std::int32_t td4[] = {-108156, -120001};
-  static const std::int32_t sv4[] = {108156, 110001, 120001};
-  static const std::int32_t sc4[] = {-108156, -110001, -120001};
+  static const std::int32_t td6[] = {SequelDesignDifference};
+  static const std::int32_t td4[] = {-OriginalDifference, -LoopyDifference};
+  static const std::int32_t sv4[] = {OriginalDifference, CorkscrewDifference, LoopyDifference};
+  static const std::int32_t sc4[] = {-OriginalDifference, -CorkscrewDifference, -LoopyDifference};
   if (std::strcmp(ext, ".TD6") == 0) return td6;
   if (std::strcmp(ext, ".TD4") == 0) return td4;
   if (std::strcmp(ext, ".SV4") == 0) return sv4;

@@ -113,7 +113,7 @@ Bytes SavedGameNamed(const std::string& name) {
   PutEmptyRides(image, 1718432);
   PutBytes(image, 2065172, name);
   std::vector<std::uint8_t> plain(image.Memory(), image.Memory() + image.Size());
-  return WithTrailer(EncodeLiteral(plain), 108156);
+  return WithTrailer(EncodeLiteral(plain), OriginalDifference);
 }
 
 TEST(NonAsciiNames, CaptionsOutsideLatin1AndGameTextsReachTheTextArea) {

@@ -353,7 +353,7 @@ TEST_F(PointDecimals, BuiltScenarioInASelectAllPassForAnotherVersion) {
   Bytes plain = BytesOf(SamplePark());
   Scramble(plain);
   TempDir dir;
-  CreateFile(dir / "sc.SC4", WithTrailer(EncodeLiteral(plain), -120001));
+  CreateFile(dir / "sc.SC4", WithTrailer(EncodeLiteral(plain), -LoopyDifference));
   TParkDescribeFixture f;
   TShowFlags onlyOriginal{true, false, false, false};
   EXPECT_EQ(f.Describe(dir / "sc.SC4", onlyOriginal, true), gvLL);
@@ -395,12 +395,12 @@ TEST_P(BuiltParkFile, HeaderThenParkLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, BuiltParkFile,
-    ::testing::Values(BuiltFileCase{"OriginalSavedGame", "park.sv4", 108156, false, "original RCT"},
-                      BuiltFileCase{"LoopySavedGame", "park.SV4", 120001, false, "Loopy Landscapes"},
-                      BuiltFileCase{"OriginalScenarioIsNotScrambled", "sc1.sc4", -108156, false, "original RCT"},
-                      BuiltFileCase{"CorkscrewScenario", "sc2.SC4", -110001, true,
+    ::testing::Values(BuiltFileCase{"OriginalSavedGame", "park.sv4", OriginalDifference, false, "original RCT"},
+                      BuiltFileCase{"LoopySavedGame", "park.SV4", LoopyDifference, false, "Loopy Landscapes"},
+                      BuiltFileCase{"OriginalScenarioIsNotScrambled", "sc1.sc4", -OriginalDifference, false, "original RCT"},
+                      BuiltFileCase{"CorkscrewScenario", "sc2.SC4", -CorkscrewDifference, true,
                                     "Corkscrew Follies/Added Attractions"},
-                      BuiltFileCase{"LoopyScenario", "sc3.SC4", -120001, true, "Loopy Landscapes"}),
+                      BuiltFileCase{"LoopyScenario", "sc3.SC4", -LoopyDifference, true, "Loopy Landscapes"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

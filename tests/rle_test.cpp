@@ -80,7 +80,7 @@ TEST(ChecksumDifference, StoredMinusChecksumReadAsSigned) {
 }
 
 TEST(ChecksumDifference, TrailerMadeForADifferenceGivesItBack) {
-  for (std::int32_t difference : {0, 1, -1, -120001, 0x7FFFFFFF, -0x7FFFFFFF - 1}) {
+  for (std::int32_t difference : {0, 1, -1, -LoopyDifference, 0x7FFFFFFF, -0x7FFFFFFF - 1}) {
     TMemoryStream s = StreamOf(WithTrailer({1, 2, 3, 200, 0xFF}, difference));
     EXPECT_EQ(ChecksumDifference(s), difference);
   }
@@ -101,7 +101,7 @@ TEST_P(RealFileChecksum, DifferenceOfTheLastVersionAndRunsEndingAtTheTrailer) {
   SKIP_WITHOUT_TEST_DATA(GetParam());
   TMemoryStream s;
   s.LoadFromFile(TestData(GetParam()));
-  EXPECT_EQ(ChecksumDifference(s), -120001);
+  EXPECT_EQ(ChecksumDifference(s), -LoopyDifference);
   // A well-formed file's last run ends right at the trailer.
   TMemoryStream decoded;
   DecodeRLE(s, decoded);

@@ -48,9 +48,8 @@ class TrackReport : public ::testing::Test {
   char savedSeparator_ = '.';
 };
 
-constexpr std::int32_t TD6Difference = -120001;
-constexpr std::int32_t LLDifference = -120001;
-constexpr std::int32_t FirstGameDifference = -108156;
+constexpr std::int32_t LLDifference = -LoopyDifference;
+constexpr std::int32_t FirstGameDifference = -OriginalDifference;
 
 struct TTD6Fields {
   std::string VehicleObjectName = "SPDRCR  ";
@@ -125,7 +124,7 @@ TEST_F(TrackReport, TD6RatingsAndLength) {
   f.Intensity = 40;
   f.Nausea = 25;
   f.TrackLength = 100;
-  EXPECT_EQ(Describe(DesignFile("built.td6", TD6Design(f), TD6Difference)), gvRCT2);
+  EXPECT_EQ(Describe(DesignFile("built.td6", TD6Design(f), SequelDesignDifference)), gvRCT2);
   EXPECT_EQ(Output.Lines,
             (Lines{"File Name : built.td6", "   Version: RCT 2", "      Ride: Spiral Roller Coaster", "Excitement: 6.50",
                    " Intensity: 4.00", "    Nausea: 2.50", "    Length: 328 ft, (100 meters)"}));
@@ -140,7 +139,7 @@ TEST_F(TrackReport, FileNameLineHoldsTheWholeName) {
   names.push_back("back\\slash.td6");
 #endif
   for (const std::string& name : names) {
-    Describe(DesignFile(name, TD6Design(TTD6Fields{}), TD6Difference));
+    Describe(DesignFile(name, TD6Design(TTD6Fields{}), SequelDesignDifference));
     ASSERT_FALSE(Output.Lines.empty()) << name;
     EXPECT_EQ(Output.Lines[0], "File Name : " + name);
   }
@@ -159,7 +158,7 @@ TEST_F(TrackReport, TD6LengthLines) {
   for (const TCase& c : cases) {
     TTD6Fields f;
     f.TrackLength = c.Metres;
-    Describe(DesignFile("length.td6", TD6Design(f), TD6Difference));
+    Describe(DesignFile("length.td6", TD6Design(f), SequelDesignDifference));
     ASSERT_EQ(Output.Lines.size(), 7u) << c.Metres;
     EXPECT_EQ(Output.Lines[6], c.Line);
   }
@@ -180,7 +179,7 @@ TEST_F(TrackReport, TD6VehicleNames) {
   for (const TCase& c : cases) {
     TTD6Fields f;
     f.VehicleObjectName = c.Name;
-    Describe(DesignFile("vehicle.td6", TD6Design(f), TD6Difference));
+    Describe(DesignFile("vehicle.td6", TD6Design(f), SequelDesignDifference));
     ASSERT_EQ(Output.Lines.size(), 7u);
     EXPECT_EQ(Output.Lines[2], c.Line);
   }
@@ -292,7 +291,7 @@ TEST_F(TrackReport, ShortDesignsReadMissingFieldsAsZero) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const Bytes design = TD6Design(full, c.Size);
-    EXPECT_EQ(Describe(DesignFile("short.td6", design, TD6Difference)), gvRCT2);
+    EXPECT_EQ(Describe(DesignFile("short.td6", design, SequelDesignDifference)), gvRCT2);
     ASSERT_EQ(Output.Lines.size(), 7u);
     EXPECT_EQ(Lines(Output.Lines.begin() + 2, Output.Lines.end()), c.Expected);
     // The same lines straight from the decoded design.

@@ -37,7 +37,7 @@ bool ShowsFirstGame(TShowFlags show, GameVersion v) {
 
 GameVersion DescribeTD6(TDescribeContext& ctx, const std::string& path, TMemoryStream& file, TShowFlags show,
                         bool addSeparator) {
-  if (VersionTest(file, path) != -120001) {
+  if (VersionTest(file, path) != SequelDesignDifference) {
     if (show.Original && show.CFAA && show.LL) ctx.Lines.Add(NotRecognised);
     return gvUnknown;
   }
@@ -53,14 +53,14 @@ GameVersion DescribeTD6(TDescribeContext& ctx, const std::string& path, TMemoryS
 GameVersion DescribeTD4(TDescribeContext& ctx, const std::string& path, TMemoryStream& file, TShowFlags show,
                         bool addSeparator) {
   const std::int32_t diff = VersionTest(file, path);
-  if (diff != -108156 && diff != -120001) {
+  if (diff != -OriginalDifference && diff != -LoopyDifference) {
     if (show.Original && show.CFAA && show.LL) ctx.Lines.Add(NotRecognised);
     return gvUnknown;
   }
   TMemoryStream design;
   DecodeRLE(file, design);
   GameVersion v = gvLL;
-  if (diff == -108156) v = (ReadDesignFlags(design) & 4) ? gvCFAA : gvOriginal;
+  if (diff == -OriginalDifference) v = (ReadDesignFlags(design) & 4) ? gvCFAA : gvOriginal;
   if (ShowsFirstGame(show, v)) {
     static const char* const texts[] = {"Original RCT", "Corkscrew Follies/Added Attractions", "Loopy Landscapes"};
     Header(ctx, path, texts[v], addSeparator);
@@ -73,9 +73,9 @@ GameVersion DescribeTD4(TDescribeContext& ctx, const std::string& path, TMemoryS
 // their differences are opposite.
 GameVersion RCT1ParkVersion(std::int32_t diff, bool isScenario) {
   const std::int32_t sign = isScenario ? -1 : 1;
-  if (diff == sign * 108156) return gvOriginal;
-  if (diff == sign * 110001) return gvCFAA;
-  if (diff == sign * 120001) return gvLL;
+  if (diff == sign * OriginalDifference) return gvOriginal;
+  if (diff == sign * CorkscrewDifference) return gvCFAA;
+  if (diff == sign * LoopyDifference) return gvLL;
   return gvUnknown;
 }
 
