@@ -39,23 +39,47 @@ constexpr TRideClassTable RCT2RideClasses = ClassTable(
 
 constexpr const char* GameMonthNames[8] = {"March", "April", "May", "June", "July", "August", "September", "October"};
 
+// The scenario goal record, alike in both games.
+constexpr std::int64_t GoalTypeAt = 0;
+constexpr std::int64_t GoalYearAt = 1;
+constexpr std::int64_t GoalValueAt = 4;  // money or a rating
+constexpr std::int64_t GoalNumberAt = 8;  // guests or a length
+
+// The date: the month-and-year word, then the day word.
+constexpr std::int64_t MonthYearAt = 0;
+constexpr std::int64_t DayAt = 2;
+
+// A park's ride records, and where each game keeps a record's fields.
 constexpr int RideRecordSize = 608;
 constexpr int RideRecordCount = 255;
-constexpr int EntityRecordSize = 256;
+constexpr std::int64_t RideTypeAt = 0;
+struct TRideRecordLayout {
+  std::int64_t StatusFlagsAt, RatingsAt;
+};
+constexpr TRideRecordLayout RCT1RideRecord = {2, 240};
+constexpr TRideRecordLayout RCT2RideRecord = {464, 320};
+constexpr std::uint16_t RatingsKnown = 0x02;  // of the status flags
 constexpr std::uint16_t NotRatedYet = 0xFFFF;
+
+// The entity records: a person whose kind is staff counts.
+constexpr int EntityRecordSize = 256;
+constexpr std::int64_t EntityKindAt = 0;
+constexpr std::int64_t PersonKindAt = 46;
+constexpr std::uint8_t PersonEntity = 1;
+constexpr std::uint8_t StaffPerson = 1;
 }  // namespace
 
 std::string GoalText(TMemoryStream& stream, std::int32_t base, bool forSequel) {
   const std::int64_t b = base;
-  const std::uint8_t type = ReadU8At(stream, b);
+  const std::uint8_t type = ReadU8At(stream, b + GoalTypeAt);
   switch (type) {
     case 1: {
-      const std::uint8_t year = ReadU8At(stream, b + 1);
-      const std::uint16_t guests = ReadU16At(stream, b + 8);
+      const std::uint8_t year = ReadU8At(stream, b + GoalYearAt);
+      const std::uint16_t guests = ReadU16At(stream, b + GoalNumberAt);
       return AddThousandsSeparators(IntToStr(guests)) + " guests by end of year " + IntToStr(year);
     }
     case 2:
-      return "park value of at least $" + MoneyText(ReadS32At(stream, b + 4));
+      return "park value of at least $" + MoneyText(ReadS32At(stream, b + GoalValueAt));
     case 3:
       return "to have fun!";
     case 4:
@@ -63,21 +87,22 @@ std::string GoalText(TMemoryStream& stream, std::int32_t base, bool forSequel) {
     case 5:
       return "10 coasters with excitement at least 6.00";
     case 6:
-      return AddThousandsSeparators(IntToStr(ReadU16At(stream, b + 8))) + " guests without falling below 700 rating";
+      return AddThousandsSeparators(IntToStr(ReadU16At(stream, b + GoalNumberAt))) +
+             " guests without falling below 700 rating";
     case 7:
-      return "monthly ride income of at least $" + MoneyText(ReadS32At(stream, b + 4));
+      return "monthly ride income of at least $" + MoneyText(ReadS32At(stream, b + GoalValueAt));
     case 8:
-      return "ten coasters with excitement 7.0 and length > " + LengthText(ReadU16At(stream, b + 8));
+      return "ten coasters with excitement 7.0 and length > " + LengthText(ReadU16At(stream, b + GoalNumberAt));
     case 9:
       return "complete five coasters with excitement at least " +
-             FloatToStrFixed(ReadS32At(stream, b + 4) / 100.0, 6, 2);
+             FloatToStrFixed(ReadS32At(stream, b + GoalValueAt) / 100.0, 6, 2);
     case 10:
       if (!forSequel) break;
-      return "Repay your loan and acheive a park value of at least " + MoneyText(ReadS32At(stream, b + 4));
+      return "Repay your loan and acheive a park value of at least " + MoneyText(ReadS32At(stream, b + GoalValueAt));
     case 11:
       if (!forSequel) break;
       return "Monthly profit from sales of drinks, food and merchandise of at least " +
-             MoneyText(ReadS32At(stream, b + 4));
+             MoneyText(ReadS32At(stream, b + GoalValueAt));
     default:
       break;
   }
@@ -85,8 +110,8 @@ std::string GoalText(TMemoryStream& stream, std::int32_t base, bool forSequel) {
 }
 
 std::string DateText(TMemoryStream& stream, std::int32_t base, bool forSequel) {
-  const std::uint16_t monthYear = ReadU16At(stream, base);
-  const std::uint16_t progress = ReadU16At(stream, static_cast<std::int64_t>(base) + 2);
+  const std::uint16_t monthYear = ReadU16At(stream, static_cast<std::int64_t>(base) + MonthYearAt);
+  const std::uint16_t progress = ReadU16At(stream, static_cast<std::int64_t>(base) + DayAt);
   const std::uint32_t year = (monthYear >> 3) + 1u;
   const std::uint32_t day = forSequel ? (progress * 16u) / 33825u + 1u : (progress >> 11) + 1u;
   return std::string(GameMonthNames[monthYear & 7]) + " " + IntToStr(day) + ", year " + IntToStr(year);
@@ -94,12 +119,11 @@ std::string DateText(TMemoryStream& stream, std::int32_t base, bool forSequel) {
 
 TRideCounts CountRides(TMemoryStream& stream, std::int32_t base, bool forSequel) {
   const TRideClassTable& classes = forSequel ? RCT2RideClasses : RCT1RideClasses;
-  const int flagsAt = forSequel ? 464 : 2;
-  const int ratingsAt = forSequel ? 320 : 240;
+  const TRideRecordLayout& record = forSequel ? RCT2RideRecord : RCT1RideRecord;
   TRideCounts counts;
   for (int i = 0; i < RideRecordCount; ++i) {
     const std::int64_t r = static_cast<std::int64_t>(base) + static_cast<std::int64_t>(RideRecordSize) * i;
-    const std::uint8_t type = ReadU8At(stream, r);
+    const std::uint8_t type = ReadU8At(stream, r + RideTypeAt);
     switch (classes[type]) {
       case rcStall:
         ++counts.Stalls;
@@ -118,8 +142,8 @@ TRideCounts CountRides(TMemoryStream& stream, std::int32_t base, bool forSequel)
       }
       case rcRide: {
         ++counts.Rides;
-        if ((ReadU16At(stream, r + flagsAt) & 2) == 0) break;
-        stream.SetPosition(r + ratingsAt);
+        if ((ReadU16At(stream, r + record.StatusFlagsAt) & RatingsKnown) == 0) break;
+        stream.SetPosition(r + record.RatingsAt);
         const std::uint16_t excitement = ReadU16(stream);
         const std::uint16_t intensity = ReadU16(stream);
         const std::uint16_t nausea = ReadU16(stream);
@@ -146,7 +170,8 @@ std::int32_t CountStaff(TMemoryStream& stream, std::int32_t base, std::int32_t r
   std::int32_t staff = 0;
   for (std::int32_t j = 0; j < records; ++j) {
     const std::int64_t e = static_cast<std::int64_t>(base) + static_cast<std::int64_t>(EntityRecordSize) * j;
-    if (ReadU8At(stream, e) == 1 && ReadU8At(stream, e + 46) == 1) ++staff;
+    if (ReadU8At(stream, e + EntityKindAt) == PersonEntity && ReadU8At(stream, e + PersonKindAt) == StaffPerson)
+      ++staff;
   }
   return staff;
 }
