@@ -205,6 +205,14 @@ void DecodeRLERange(TMemoryStream& source, std::int32_t start, TMemoryStream& de
 
 namespace {
 
+// The header of the chunk at the source's position, with the raising read.
+TChunkHeader ReadChunkHeader(TMemoryStream& source) {
+  TChunkHeader header;
+  header.Encoding = ReadBufferU8(source);
+  header.PayloadLength = ReadBufferU32(source);
+  return header;
+}
+
 // Bytes of the source from its position to its end.
 std::int64_t BytesLeft(const TMemoryStream& s) { return std::max<std::int64_t>(s.Size() - s.Position(), 0); }
 
@@ -411,9 +419,9 @@ void ReadPackedObjects(TMemoryStream& source, TMemoryStream& header, TMemoryStre
     if (have > 0) AppendAtEnd(objects, source.Memory() + source.Position(), have);
     source.SetPosition(source.Position() + have);
     if (have < static_cast<std::int64_t>(sizeof(TObjectHeader))) throw EReadError();
-    ReadBufferU8(source);  // the encoding byte does not matter here
-    const std::uint32_t length = ReadBufferU32(source);
-    DecodeRange(source, source.Position(), objects, length);
+    // Always run-length: the encoding byte does not matter here.
+    const TChunkHeader chunk = ReadChunkHeader(source);
+    DecodeRange(source, source.Position(), objects, chunk.PayloadLength);
   }
 }
 
@@ -437,12 +445,11 @@ void SplitChunks(TMemoryStream& source, bool isScenario, TChunkStreams& slots) {
       ReadPackedObjects(source, slots[0], slots[2]);
     } else {
       // At least 5 bytes remain, so the header is always there.
-      const std::uint8_t encoding = ReadBufferU8(source);
-      const std::uint32_t length = ReadBufferU32(source);
-      if (slot < kNoSlot && encoding <= ceRotate)
-        DecodePayload(source, encoding, length, slots[slot]);
+      const TChunkHeader header = ReadChunkHeader(source);
+      if (slot < kNoSlot && header.Encoding <= ceRotate)
+        DecodePayload(source, header.Encoding, header.PayloadLength, slots[slot]);
       else
-        SkipPayload(source, length);
+        SkipPayload(source, header.PayloadLength);
     }
     slot = NextSlot(slot, isScenario);
   }
@@ -450,14 +457,14 @@ void SplitChunks(TMemoryStream& source, bool isScenario, TChunkStreams& slots) {
 }
 
 void DecodeObjectChunk(TMemoryStream& stream) {
-  constexpr std::int64_t kChunkStart = sizeof(TObjectHeader) + 5;
-  if (stream.Size() <= kChunkStart) return;
+  constexpr std::int64_t kPayloadStart = sizeof(TObjectHeader) + TChunkHeader::StoredSize;
+  if (stream.Size() <= kPayloadStart) return;
   TMemoryStream out;
   out.WriteBuffer(stream.Memory(), sizeof(TObjectHeader));
   stream.SetPosition(sizeof(TObjectHeader));
-  const std::uint8_t encoding = ReadBufferU8(stream) & 3u;
-  const std::uint32_t length = ReadBufferU32(stream);
-  DecodePayload(stream, encoding, length, out);
+  const TChunkHeader header = ReadChunkHeader(stream);
+  // An object file is decoded by the low two bits of its encoding byte.
+  DecodePayload(stream, header.Encoding & 3u, header.PayloadLength, out);
   // Only now that the payload decoded is the content replaced.
   stream.Vector() = std::move(out.Vector());
   stream.SetPosition(0);

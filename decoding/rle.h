@@ -29,7 +29,10 @@ void DecodeRLERange(TMemoryStream& source, std::int32_t start, TMemoryStream& de
 
 enum TChunkEncoding : std::uint8_t { ceNone = 0, ceRunLength = 1, ceRunLengthRepeat = 2, ceRotate = 3 };
 
+// What stands before every chunk's payload in the sequel's files: its encoding byte, then
+// its 32-bit payload length.
 struct TChunkHeader {
+  static constexpr std::int64_t StoredSize = 5;
   std::uint8_t Encoding = 0;
   std::uint32_t PayloadLength = 0;
 };
