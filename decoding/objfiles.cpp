@@ -10,7 +10,6 @@ const std::array<std::uint8_t, 16> LanguageCodes = {};
 
 namespace {
 constexpr std::uint8_t TableEnd = 0xFF;
-constexpr std::int64_t EntrySize = SpriteEntrySize;
 
 // The optional data's bytes, copied or passed over.
 class TOptionalData {
@@ -186,20 +185,20 @@ void TDATObject::ApplyRowRule(TMemoryStream& stream, int row, std::int64_t direc
       if (FImageLayout != 2 || (byte8 & 0x20)) return;
       if (!(byte8 & 0x01)) {
         ++FRows2;
-        stream.SetPosition(stream.Position() - 4 * EntrySize);
+        stream.SetPosition(stream.Position() - 4 * SpriteEntrySize);
       }
       for (int j = 0; j < 4; ++j) ReadEntryInto(stream, j);
-      stream.SetPosition(stream.Position() - 4 * EntrySize);
+      stream.SetPosition(stream.Position() - 4 * SpriteEntrySize);
       return;
     case 3:
       if (row == 0 && (!(byte7 & 0x04) || (FImageLayout == 0 && (byte7 & 0x08))))
-        stream.SetPosition(stream.Position() + 4 * EntrySize);
+        stream.SetPosition(stream.Position() + 4 * SpriteEntrySize);
       return;
     case 4:  // every other entry, starting at the row's own
-      stream.SetPosition(directoryStart + EntrySize * row);
+      stream.SetPosition(directoryStart + SpriteEntrySize * row);
       for (int i = 0; i < 4; ++i) {
         ReadEntryInto(stream, 4 * row + i);
-        stream.SetPosition(stream.Position() + EntrySize);
+        stream.SetPosition(stream.Position() + SpriteEntrySize);
       }
       return;
     case 6: {
@@ -262,11 +261,11 @@ void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
   // Positions are worked out in 64 bits: a hostile count must not wrap them.
   const std::int64_t directoryStart = stream.Position();
   FDirectoryStart = static_cast<std::int32_t>(directoryStart);
-  const std::int64_t imageDataStart = directoryStart + EntrySize * n;
+  const std::int64_t imageDataStart = directoryStart + SpriteEntrySize * n;
 
   if (FObjectType == 1 && FImageLayout == 2) FRows2 = std::max(n / 4 - 1, 0);
   if (FObjectType == 3 && FImageLayout == 0 && (FixedByte(7) & 0x08)) FRows1 = 2;
-  if (FObjectType == 6) stream.SetPosition(stream.Position() + EntrySize);  // the first entry is not kept
+  if (FObjectType == 6) stream.SetPosition(stream.Position() + SpriteEntrySize);  // the first entry is not kept
 
   for (int row = 0; row < FRows1; ++row) {
     for (int j = 0; j < FPerRow1; ++j) ReadEntryInto(stream, static_cast<std::int64_t>(row) * FPerRow1 + j);

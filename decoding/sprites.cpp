@@ -4,8 +4,8 @@
 #include <cstring>
 
 TSpriteEntry ReadSpriteEntry(TMemoryStream& stream) {
-  std::uint8_t b[16];
-  stream.ReadBuffer(b, 16);
+  std::uint8_t b[SpriteEntrySize];
+  stream.ReadBuffer(b, SpriteEntrySize);
   TSpriteEntry e;
   e.DataOffset = static_cast<std::int32_t>(LoadLE<std::uint32_t>(b));
   e.ImageWidth = static_cast<std::int16_t>(LoadLE<std::uint16_t>(b + 4));
@@ -88,7 +88,7 @@ void Decode(const TSpriteEntry& entry, TMemoryStream& stream, std::int64_t baseO
 }
 }  // namespace
 
-void DecodeSpriteFrom(const TSpriteEntry& entry, TMemoryStream& stream, std::int64_t baseOffset, TBitmap& bitmap) {
+void DecodeSprite(const TSpriteEntry& entry, TMemoryStream& stream, std::int64_t baseOffset, TBitmap& bitmap) {
   // Negative sizes give an empty bitmap.
   bitmap.SetSize(entry.ImageWidth, entry.ImageHeight);
   Decode(entry, stream, baseOffset, bitmap);
@@ -98,8 +98,4 @@ void DecodeSpriteClipped(const TSpriteEntry& entry, TMemoryStream& stream, std::
                          int maxWidth, int maxHeight) {
   bitmap.SetSize(std::min<int>(entry.ImageWidth, maxWidth), std::min<int>(entry.ImageHeight, maxHeight));
   Decode(entry, stream, baseOffset, bitmap);
-}
-
-void DecodeSprite(const TSpriteEntry& entry, TMemoryStream& stream, std::int32_t baseOffset, TBitmap& bitmap) {
-  DecodeSpriteFrom(entry, stream, baseOffset, bitmap);
 }

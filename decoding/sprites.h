@@ -18,18 +18,17 @@ struct TSpriteEntry {
   std::uint16_t Reserved = 0;
 };
 
+// The bytes of one entry as a directory stores it.
 constexpr std::int64_t SpriteEntrySize = 16;
 
-// Reads one 16-byte entry with the raising read.
+// Reads one entry with the raising read.
 TSpriteEntry ReadSpriteEntry(TMemoryStream& stream);
 // Passes over `count` entries as reading them one by one would, without a loop over a
 // hostile count: a stream that holds fewer fails where the first missing entry would.
 void PassSpriteEntries(TMemoryStream& stream, std::int64_t count);
 // Draws the image into the bitmap, resized to the entry's width and height; the entry's
-// DataOffset counts from baseOffset.
-void DecodeSprite(const TSpriteEntry& entry, TMemoryStream& stream, std::int32_t baseOffset, TBitmap& bitmap);
-// The same with a 64-bit base, for callers that derive the base from untrusted counts.
-void DecodeSpriteFrom(const TSpriteEntry& entry, TMemoryStream& stream, std::int64_t baseOffset, TBitmap& bitmap);
+// DataOffset counts from baseOffset (64-bit, as callers derive it from untrusted counts).
+void DecodeSprite(const TSpriteEntry& entry, TMemoryStream& stream, std::int64_t baseOffset, TBitmap& bitmap);
 // The same, keeping only the top-left maxWidth x maxHeight pixels in the bitmap; the
 // stream is read and errors raised as for the whole image.
 void DecodeSpriteClipped(const TSpriteEntry& entry, TMemoryStream& stream, std::int64_t baseOffset, TBitmap& bitmap,

@@ -287,7 +287,7 @@ TEST(DecodeSpriteClipped, MatchesTheWholeDecodeInItsCorner) {
     TBitmap a, b;
     std::string errorA, errorB;
     try {
-      DecodeSpriteFrom(c.entry, whole, 0, a);
+      DecodeSprite(c.entry, whole, 0, a);
     } catch (const std::exception& e) {
       errorA = e.what();
     }

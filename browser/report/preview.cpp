@@ -16,8 +16,6 @@ const std::array<std::uint16_t, 11> ObjectDataStart = [] {
 }();
 
 namespace {
-constexpr std::int64_t EntrySize = SpriteEntrySize;
-
 void Skip(TMemoryStream& s, std::int64_t count) { s.SetPosition(s.Position() + count); }
 }  // namespace
 
@@ -48,13 +46,13 @@ void DrawObjectPreview(TMemoryStream& decoded, TBitmap& objectImageBitmap) {
   const std::uint32_t count = ReadBufferU32(decoded);
   ReadBufferU32(decoded);  // the image data size is not needed
   const std::int64_t directoryStart = decoded.Position();
-  const std::int64_t imageDataStart = directoryStart + EntrySize * count;
+  const std::int64_t imageDataStart = directoryStart + SpriteEntrySize * count;
   // The whole directory must be there before anything is drawn.
   PassSpriteEntries(decoded, count);
   if (count == 0) return;
   decoded.SetPosition(directoryStart);
   const TSpriteEntry first = ReadSpriteEntry(decoded);
-  DecodeSpriteFrom(first, decoded, imageDataStart, objectImageBitmap);
+  DecodeSprite(first, decoded, imageDataStart, objectImageBitmap);
 }
 
 void DescribeDAT(const std::string& path, TMemoryStream& file, TBitmap& objectImageBitmap, int& previewKind) {
