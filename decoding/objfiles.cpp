@@ -65,41 +65,96 @@ void ReadTables(TMemoryStream& stream, std::int32_t count, TStringTables* tables
   }
 }
 
+// The byte of the fixed data whose bits decide the optional data of types 1 and 2.
+constexpr int OptionalDataFlagsAt = 7;
+
+// The forms of the optional data. A count or length byte of 0xFF stands for a fixed
+// count (type 0's triples) or is followed by a 16-bit length (type 0's blocks).
+constexpr std::uint8_t LongCount = 0xFF;
+constexpr int TripleSize = 3;
+constexpr int LongCountTriples = 32;
+constexpr int Type0Blocks = 4;
+constexpr std::uint8_t Type1HasList = 0x80;  // of the flags byte
+constexpr std::uint8_t ListEnd = 0xFF;
+constexpr std::uint8_t Type2HasBlock = 0x04;  // of the flags byte
+constexpr int Type2BlockSize = 1038;
+constexpr std::uint16_t Type2RecordsEnd = 0xFFFF;
+constexpr int Type2RecordRest = 7;  // the bytes after a record's 16-bit value
+constexpr int Type7RecordRest = 15;  // the bytes after a record's first byte
+
+// Passes over the optional data of an object of `type`, with the stream just after the
+// group entry. With `copy` every byte is read with the raising read and written there;
+// without, runs of a length the data give are skipped by moving the position, unread.
+void PassOptionalData(TMemoryStream& stream, int type, std::uint8_t flags, TMemoryStream* copy) {
+  TOptionalData data(stream, copy);
+  switch (type) {
+    case 0: {
+      const std::uint8_t count = data.U8();
+      data.Bytes(TripleSize * (count == LongCount ? LongCountTriples : count));
+      for (int block = 0; block < Type0Blocks; ++block) {
+        const std::uint8_t length = data.U8();
+        data.Bytes(length == LongCount ? data.U16() : length);
+      }
+      break;
+    }
+    case 1:
+      if (flags & Type1HasList)
+        while (data.U8() != ListEnd) {
+        }
+      break;
+    case 2:
+      if (flags & Type2HasBlock) data.Bytes(Type2BlockSize);
+      while (data.U16() != Type2RecordsEnd) data.Bytes(Type2RecordRest);
+      break;
+    case 7:
+      while (data.U8() != ListEnd) data.Bytes(Type7RecordRest);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void ReadStringTables(TMemoryStream& stream, std::int32_t count, TStringTables& tables) {
   ReadTables(stream, count, &tables);
 }
 
-void SkipStringTables(TMemoryStream& stream, std::int32_t count) { ReadTables(stream, count, nullptr); }
-
-void PassOptionalData(TMemoryStream& stream, int type, std::uint8_t flags, TMemoryStream* copy) {
-  TOptionalData data(stream, copy);
-  switch (type) {
-    case 0: {
-      const std::uint8_t count = data.U8();
-      data.Bytes(count == 0xFF ? 96 : 3 * count);
-      for (int block = 0; block < 4; ++block) {
-        const std::uint8_t length = data.U8();
-        data.Bytes(length == 0xFF ? data.U16() : length);
-      }
-      break;
-    }
-    case 1:
-      if (flags & 0x80)
-        while (data.U8() != 0xFF) {
-        }
-      break;
-    case 2:
-      if (flags & 0x04) data.Bytes(1038);
-      while (data.U16() != 0xFFFF) data.Bytes(7);
-      break;
-    case 7:
-      while (data.U8() != 0xFF) data.Bytes(15);
-      break;
-    default:
-      break;
+int WalkObjectParts(TMemoryStream& stream, std::int64_t start, int lastType, const TObjectParts& keep) {
+  stream.SetPosition(start);
+  std::uint8_t header[ObjectHeaderSize] = {};
+  if (keep.Header) stream.ReadBuffer(header, ObjectHeaderSize);
+  else header[0] = ReadBufferU8(stream);
+  const int type = std::min(header[0] & ObjectTypeMask, lastType);
+  if (keep.Header) {
+    keep.Header->ObjectFlags = header[0] & ObjectTypeMask;
+    std::memcpy(keep.Header->Unused1, header + 1, 3);
+    std::memcpy(keep.Header->ObjectName, header + 4, 8);
+    std::memcpy(keep.Header->Unused2, header + 12, 4);
   }
+  const TObjectLayout& layout = ObjectLayouts[static_cast<std::size_t>(type)];
+
+  const std::int64_t fixedStart = start + ObjectHeaderSize;
+  std::uint8_t flags = 0;
+  if (keep.FixedData) {
+    keep.FixedData->assign(static_cast<std::size_t>(layout.FixedSize), 0);
+    if (layout.FixedSize > 0) stream.Read(keep.FixedData->data(), layout.FixedSize);
+    if (layout.FixedSize > OptionalDataFlagsAt) flags = (*keep.FixedData)[OptionalDataFlagsAt];
+  } else {
+    // A short read: should the data end before the byte, the string tables fail first.
+    if (layout.FixedSize > OptionalDataFlagsAt) flags = ReadU8At(stream, fixedStart + OptionalDataFlagsAt);
+    stream.SetPosition(fixedStart + layout.FixedSize);
+  }
+  if (keep.FixedDataRead) keep.FixedDataRead(type);
+
+  ReadTables(stream, layout.TableCount, keep.Strings);
+  if (layout.HasGroupEntry) {
+    if (keep.GroupEntry) stream.ReadBuffer(keep.GroupEntry->data(), GroupEntrySize);
+    else stream.SetPosition(stream.Position() + GroupEntrySize);
+  }
+  if (keep.OptionalData) keep.OptionalData->Clear();
+  PassOptionalData(stream, type, flags, keep.OptionalData);
+  return type;
 }
 
 TDATObject::TDATObject() {
@@ -226,29 +281,24 @@ void TDATObject::ApplyRowRule(TMemoryStream& stream, int row, std::int64_t direc
 
 void TDATObject::ReadObject(TMemoryStream& stream, std::int32_t start) {
   FPixelsDrawn = 0;
-  stream.SetPosition(start);
-  std::uint8_t header[ObjectHeaderSize];
-  stream.ReadBuffer(header, ObjectHeaderSize);
-  FHeader.ObjectFlags = header[0] & 0x0F;
-  std::memcpy(FHeader.Unused1, header + 1, 3);
-  std::memcpy(FHeader.ObjectName, header + 4, 8);
-  std::memcpy(FHeader.Unused2, header + 12, 4);
-  FObjectType = FHeader.ObjectFlags;
-
-  const TObjectLayout& info = ObjectLayouts[static_cast<std::size_t>(FObjectType)];
-  FTableCount = info.TableCount;
-  FHasGroupEntry = info.HasGroupEntry;
-  FHasImages = info.HasImages;
-
-  // A stream that ends inside the fixed data leaves the rest of the block 0.
-  FFixedData.assign(static_cast<std::size_t>(info.FixedSize), 0);
-  if (!FFixedData.empty()) stream.Read(FFixedData.data(), info.FixedSize);
-  ChooseLayout();
-
-  ReadStringTables(stream, FTableCount, FStrings);
-  if (FHasGroupEntry) stream.ReadBuffer(FGroupEntry.data(), GroupEntrySize);
-  FExtraData = std::make_unique<TMemoryStream>();
-  PassOptionalData(stream, FObjectType, FixedByte(OptionalDataFlagsAt), FExtraData.get());
+  if (!FExtraData) FExtraData = std::make_unique<TMemoryStream>();
+  TObjectParts parts;
+  parts.Header = &FHeader;
+  parts.FixedData = &FFixedData;
+  parts.Strings = &FStrings;
+  parts.GroupEntry = &FGroupEntry;
+  parts.OptionalData = FExtraData.get();
+  // The type's fields and the image layout are set before the tables are read, so that
+  // a read failing later keeps them.
+  parts.FixedDataRead = [this](int type) {
+    FObjectType = type;
+    const TObjectLayout& layout = ObjectLayouts[static_cast<std::size_t>(type)];
+    FTableCount = layout.TableCount;
+    FHasGroupEntry = layout.HasGroupEntry;
+    FHasImages = layout.HasImages;
+    ChooseLayout();
+  };
+  WalkObjectParts(stream, start, LastObjectType, parts);
 
   FImageCount = 0;
   FImageDataSize = 0;

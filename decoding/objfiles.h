@@ -1,8 +1,11 @@
 #pragma once
-// Reader of the sequel's packed objects: walks one object to its end and keeps its parts.
+// The sequel's packed objects: their parts by type, the one walk over those parts that
+// the reader and the object preview share, and the reader, which walks one object to
+// its end and keeps its parts.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +27,9 @@ extern const std::array<std::uint8_t, 16> LanguageCodes;
 
 // Reads `count` consecutive string tables into tables 0 to count - 1.
 void ReadStringTables(TMemoryStream& stream, std::int32_t count, TStringTables& tables);
-// Reads `count` consecutive string tables and keeps nothing.
-void SkipStringTables(TMemoryStream& stream, std::int32_t count);
 
 // What an object holds after its header, in this order: the fixed data, the string
-// tables, the group entry, the optional data (PassOptionalData) and the image section.
+// tables, the group entry, the optional data and the image section.
 struct TObjectLayout {
   int FixedSize;
   int TableCount;
@@ -39,9 +40,13 @@ struct TObjectLayout {
 constexpr int ObjectHeaderSize = 16;
 constexpr int GroupEntrySize = 16;
 
+// The object type: the low four bits of the header's first byte.
+constexpr std::uint8_t ObjectTypeMask = 0x0F;
+constexpr int LastObjectType = 15;
+
 // By object type 0 to 15. The files do not give the fixed-data sizes of types 7 and
-// 10; the reader and the preview both take 270 and 8.
-inline constexpr std::array<TObjectLayout, 16> ObjectLayouts = {{
+// 10; the walk, and so both the reader and the preview, takes 270 and 8.
+inline constexpr std::array<TObjectLayout, LastObjectType + 1> ObjectLayouts = {{
     {450, 3, false, true},  // 0
     {28, 1, true, true},    // 1
     {26, 1, true, true},    // 2
@@ -60,14 +65,35 @@ inline constexpr std::array<TObjectLayout, 16> ObjectLayouts = {{
     {0, 1, true, false},    // 15
 }};
 
-// The byte of the fixed data whose bits decide the optional data of types 1 and 2.
-constexpr std::size_t OptionalDataFlagsAt = 7;
+// Where an object's string tables begin, counted from the start of its header.
+constexpr std::int64_t StringTablesOffset(int type) {
+  return ObjectHeaderSize + ObjectLayouts[static_cast<std::size_t>(type)].FixedSize;
+}
 
-// Passes over the optional data of an object of `type` (flags: its fixed-data byte
-// OptionalDataFlagsAt), with the stream just after the group entry. With `copy` every
-// byte is read with the raising read and written there; without, runs of a length the
-// data give are skipped by moving the position, unread.
-void PassOptionalData(TMemoryStream& stream, int type, std::uint8_t flags, TMemoryStream* copy);
+// Where a walk over an object keeps its parts. A part without a place is passed over:
+// of the header only the type is read, the fixed data and the group entry are skipped
+// unread, the string tables are read to their ends and dropped, and the optional data
+// are read only as far as they give their own lengths.
+struct TObjectParts {
+  // Kept with its first byte reduced to the type.
+  TObjectHeader* Header = nullptr;
+  // Resized to the type's size; what the stream does not hold stays 0.
+  std::vector<std::uint8_t>* FixedData = nullptr;
+  // The first tables, as many as the type has.
+  TStringTables* Strings = nullptr;
+  std::array<std::uint8_t, GroupEntrySize>* GroupEntry = nullptr;
+  // Emptied, then given every byte of the optional data as read.
+  TMemoryStream* OptionalData = nullptr;
+  // Called with the type once the fixed data are read, before the string tables.
+  std::function<void(int type)> FixedDataRead;
+};
+
+// Walks the object that begins at `start` through its parts in their order: header,
+// fixed data, string tables, group entry and optional data, as the type's layout has
+// them; a type above `lastType` counts as `lastType`. Returns the type, the stream left
+// at the image section (the object's end for a layout without one). Every read but that
+// of the fixed data raises EReadError where the data end.
+int WalkObjectParts(TMemoryStream& stream, std::int64_t start, int lastType, const TObjectParts& keep);
 
 class TDATObject {
  public:

@@ -759,6 +759,26 @@ TEST(ReadObject, FailedReadLeavesWhatWasReadBefore) {
   EXPECT_EQ(o.FObjectType, 5);
 }
 
+TEST(ReadObject, FailureInTheTablesKeepsTheTypeAndLayoutAlreadyRead) {
+  TDATObject o;
+  ObjectBytes before;
+  before.flags = 8;
+  ReadAll(o, before.Build());
+  ObjectBytes ob;
+  ob.flags = 3;
+  ob.name = "BROKEN  ";
+  ob.fixedBytes = {{7, 0x10}};  // layout 3
+  Bytes bytes = ob.Build();
+  bytes.resize(16 + 14 + 3);  // inside the string table
+  TMemoryStream s(bytes);
+  ExpectError<EReadError>([&] { o.ReadObject(s, 0); }, "Stream read error");
+  EXPECT_EQ(Name(o), "BROKEN  ");
+  EXPECT_EQ(o.FObjectType, 3);
+  EXPECT_TRUE(o.FHasGroupEntry);
+  EXPECT_EQ(o.FImageLayout, 3);
+  EXPECT_EQ(o.FFixedData.size(), 14u);
+}
+
 TEST(ReadObject, HostileImageCounts) {
   struct Case {
     const char* name;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "browser/report/preview.h"
+#include "decoding/objfiles.h"
 #include "decoding/rle.h"
 #include "object_fixtures.h"
 #include "sha256.h"
@@ -116,10 +117,12 @@ TEST(DescribeTP4, MissingFile) {
 
 // ---- The object preview over decoded objects
 
-TEST(DrawObjectPreview, ObjectDataStartTable) {
-  EXPECT_EQ(ObjectDataStart, (std::array<std::uint16_t, 11>{466, 44, 42, 30, 28, 30, 30, 286, 24, 32, 24}));
-  for (int type = 0; type <= 10; ++type)
-    EXPECT_EQ(ObjectDataStart[static_cast<std::size_t>(type)], 16 + FixedDataSize(type)) << type;
+TEST(DrawObjectPreview, StringTablesOffsets) {
+  const std::int64_t expected[LastPreviewType + 1] = {466, 44, 42, 30, 28, 30, 30, 286, 24, 32, 24};
+  for (int type = 0; type <= LastPreviewType; ++type) {
+    EXPECT_EQ(StringTablesOffset(type), expected[type]) << type;
+    EXPECT_EQ(StringTablesOffset(type), 16 + FixedDataSize(type)) << type;
+  }
 }
 
 TEST(DrawObjectPreview, FindsTheFirstImageOfEveryType) {
@@ -190,6 +193,9 @@ TEST(DrawObjectPreview, ObjectsWithoutAPicture) {
   ObjectBytes type15;
   type15.flags = 10;
   type15.tables = {Table({}), Table({}), Table({})};
+  // Read as its own type the fixed data would open a text that never ends.
+  ObjectBytes type14 = type15;
+  for (std::size_t i = 0; i < 8; ++i) type14.fixedBytes.push_back({i, 0x41});
   ObjectBytes noImages;
   noImages.flags = 5;
   ObjectBytes noImagesButData;
@@ -198,6 +204,7 @@ TEST(DrawObjectPreview, ObjectsWithoutAPicture) {
   const Case cases[] = {{"type 10", type10, 10},
                         {"type 13", type13, 13},
                         {"type 15", type15, 0xFF},
+                        {"type 14, fixed data without a NUL", type14, 14},
                         {"no images", noImages, 5},
                         {"no images, data", noImagesButData, 9}};
   for (const Case& c : cases) {
@@ -437,7 +444,7 @@ TEST(DescribeDAT, RealObjectDirectories) {
     EXPECT_EQ(b[0] & 0x0F, c.type) << c.file;
     EXPECT_EQ(std::string(b.begin() + 4, b.begin() + 12), c.name) << c.file;
     // The listed text opens the first string table.
-    const std::size_t tables = ObjectDataStart[static_cast<std::size_t>(c.type)];
+    const auto tables = static_cast<std::size_t>(StringTablesOffset(c.type));
     ASSERT_GT(b.size(), tables + 1 + std::string(c.text).size());
     EXPECT_EQ(b[tables], 0) << c.file;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[tables + 1])), c.text) << c.file;

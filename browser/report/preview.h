@@ -1,15 +1,13 @@
 #pragma once
 // Track pictures and object files drawn into the preview bitmaps.
 
-#include <array>
-#include <cstdint>
 #include <string>
 
 #include "platform/graphics.h"
 #include "platform/streams.h"
 
-// Where the string tables of an object file begin, by object type 0 to 10.
-extern const std::array<std::uint16_t, 11> ObjectDataStart;
+// The preview tells object types 0 to 10 apart; a higher type counts as 10.
+constexpr int LastPreviewType = 10;
 
 // Loads the .TP4 at `path` into `file` and draws it; on success previewKind becomes 1.
 void DescribeTP4(const std::string& path, TMemoryStream& file, TBitmap& trackImageBitmap, int& previewKind);
