@@ -173,6 +173,89 @@ Bytes TrackPicture() {
   return Cat({offsets, rows});
 }
 
+// A registry file as Wine writes a prefix's system.reg: its header, then each key as a
+// line of its path and time, a #time line and its values.
+Bytes SystemReg(const std::string& arch, const std::string& keys, const std::string& eol = "\n") {
+  std::string text = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=" + arch + "\n" + keys;
+  if (eol != "\n")
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += eol.size()) text.replace(at, 1, eol);
+  return Bytes(text.begin(), text.end());
+}
+
+// The keys that the game's installers record, below `software` (the 32-bit view of a
+// 64-bit prefix adds Wow6432Node).
+std::string GameKeys(const std::string& software) {
+  return "\n[" + software + R"(\\Fish Technology Group\\RollerCoaster Tycoon Setup] 1798387200
+#time=1db57d8b1a2c3f4
+"Path"="C:\\Program Files\\Hasbro Interactive\\RollerCoaster Tycoon"
+"Version"=dword:00000102
+
+[)" + software + R"(\\Infogrames\\RollerCoaster Tycoon 2 Setup] 1798387201
+#time=1db57d8b1a2c3f5
+@="RollerCoaster Tycoon 2"
+"Path"="C:\\Program Files\\Infogrames\\RollerCoaster Tycoon 2"
+"SetupPath"=str(2):"%ProgramFiles%\\Infogrames\\RollerCoaster Tycoon 2\\Setup"
+"Language"=dword:00000001
+"InstallDate"=hex:de,07,0b,00,05,00,1c,00
+)";
+}
+
+void SystemRegSeeds() {
+  const char* const target = "fuzz_system_reg";
+  Put(target, "seed-win32", SystemReg("win32", "\n[Software\\\\Classes] 1798387200\n#time=1db57d8b1a2c3f3\n" +
+                                                   GameKeys("Software")));
+  Put(target, "seed-win64", SystemReg("win64", GameKeys("Software\\\\Wow6432Node") + GameKeys("Software")));
+  Put(target, "seed-crlf", SystemReg("win32", GameKeys("Software"), "\r\n"));
+  // Every form of data Wine writes, escapes and continuation lines among them.
+  Put(target, "seed-forms", SystemReg("win64", R"(
+[Software\\Wow6432Node\\Infogrames\\RollerCoaster Tycoon 2 Setup] 1798387200
+#time=1db57d8b1a2c3f4
+"Path"="C:\\Spiele\\Gr\xf6\x00dfe \"RCT\" \x2603 \xd834\xdd1e"
+"Escapes"="tab\tnew line\nbell\a\033 octal\177"
+"Empty"=""
+"Expand"=str(2):"%SystemRoot%\\system32"
+"Multi"=str(7):"one\0two\0"
+"HexText"=hex(1):43,00,3a,00,5c,00,52,00,43,00,54,00,32,00,00,00
+"HexExpand"=hex(2):25,00,41,00,25,00,00,00
+"Long"=hex(2):43,00,3a,00,5c,00,47,00,61,00,6d,00,65,00,73,00,5c,00,52,00,43,00,\
+  54,00,32,00,00,00
+"Binary"=hex:01,02,03,ff,\
+  00,7f
+"Dword"=dword:ffffffff
+"ShortDword"=hex(4):01,02
+"Qword"=hex(b):01,00,00,00,00,00,00,00
+"None"=hex(0):
+
+[Software\\Wow6432Node\\Infogrames\\A\]B] 1798387200
+#time=1db57d8b1a2c3f4
+#class="Class"
+@=""
+
+[System\\CurrentControlSet\\Control\\Session Manager\\Environment] 1798387200
+#time=1db57d8b1a2c3f4
+"ProgramFiles"="C:\\Program Files"
+"PATH"=str(2):"C:\\windows\\system32;C:\\windows"
+
+[Software\\Classes\\Wow6432Node] 1798387200
+#time=1db57d8b1a2c3f4
+#link
+"SymbolicLinkValue"=hex(6):5c,00,52,00,45,00,47,00,49,00,53,00,54,00,52,00,59,00
+)"));
+  // What a damaged or foreign file may hold.
+  Put(target, "seed-damaged", SystemReg("win32", R"(
+"Orphan"="before any key"
+[Software\\Infogrames\\RollerCoaster Tycoon 2 Setup
+"Path"="in a key without its bracket"
+[Software\\Infogrames\\RollerCoaster Tycoon 2 Setup] 0
+"Path"="C:\\unclosed
+"Bad"=hex:01,zz
+"Huge"=dword:123456789
+"Type"=hex(123456789):00
+"Unknown"=nothing
+"Trailing"=hex:01,\)"));
+  Put(target, "seed-empty", {});
+}
+
 Bytes ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -232,6 +315,8 @@ int main(int argc, char** argv) {
       Cat({Entry(0, 8, 3, -4, 2, 5), LE32(0), LE16(6), LE16(10), LE16(12),
            {0x02, 5, 7, 8, 0x81, 6, 9, 0x80, 0, 0x00, 1, 0x83, 2, 1, 2, 3}}));
   Put("fuzz_sprite", "seed-picture", Cat({Entry(0, 254, 200, 0, 0, 5), LE32(0), TrackPicture()}));
+
+  SystemRegSeeds();
 
   // The real game files, and the forms derived from them.
   std::error_code ec;

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets and runs each for a fixed time:
 #   fuzz/run.sh <seconds-per-target> [parallel runs, default 4] [target...]
+# Without named targets it runs every one that fuzz/CMakeLists.txt defines.
 # Fails on any crash, sanitizer report, leak, over-allocation or hang. The corpora grow in
 # build-fuzz/corpus/<target> and are kept between runs; findings go to
 # build-fuzz/artifacts/<target>/ (copy a fixed finding into fuzz/corpus/<target>/, which
 # every run reads and the normal build replays as a test), each run's output to
 # build-fuzz/logs/<target>.log.
 # The real game files of tests/data seed the corpora, and those of the folder that
-# RIDESCOPE_TESTDATA names (default ../shared/testdata) when it is there;
+# RIDESCOPE_TESTDATA names (default ../shared/testdata) when it is there; a target takes
+# the dictionary fuzz/<target>.dict where there is one, else fuzz/ridescope.dict;
 # FUZZ_MAX_LEN bounds the input length (default 16384);
 # RIDESCOPE_WERROR=ON makes every warning an error.
 set -euo pipefail
@@ -21,15 +23,14 @@ testdata=${RIDESCOPE_TESTDATA:-$root/../shared/testdata}
 max_len=${FUZZ_MAX_LEN:-16384}
 dir=$root/build-fuzz
 
-all_targets=(fuzz_describe_td6 fuzz_describe_td4 fuzz_describe_tp4 fuzz_describe_dat
-             fuzz_describe_sv4 fuzz_describe_sc4 fuzz_describe_sv6 fuzz_describe_sc6
-             fuzz_split_sv6 fuzz_split_sc6 fuzz_object_chunk fuzz_read_object fuzz_sprite)
-targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
-
 bash scripts/setup.sh
 cmake -S . -B "$dir" -G Ninja -DRIDESCOPE_FUZZ=ON -DRIDESCOPE_WERROR="${RIDESCOPE_WERROR:-OFF}" >/dev/null
 cmake --build "$dir" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))"
+
+# The targets the build defines, as it lists them.
+mapfile -t all_targets < "$dir/fuzz/targets.txt"
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
 rm -rf "$dir/seeds"
 "$dir/fuzz/ridescope_fuzz_seeds" "$root/tests/data" "$dir/seeds"
@@ -47,9 +48,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_one() {
   local t=$1
   mkdir -p "$dir/corpus/$t" "$dir/artifacts/$t" "$dir/logs" "$dir/seeds/$t"
-  local rc=0
+  local rc=0 dict=$root/fuzz/$t.dict
+  [ -f "$dict" ] || dict=$root/fuzz/ridescope.dict
   "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=256 -malloc_limit_mb=256 \
-    -max_len="$max_len" -dict="$root/fuzz/ridescope.dict" -print_final_stats=1 \
+    -max_len="$max_len" -dict="$dict" -print_final_stats=1 \
     -artifact_prefix="$dir/artifacts/$t/" "$dir/corpus/$t" "$dir/seeds/$t" "$root/fuzz/corpus/$t" \
     >"$dir/logs/$t.log" 2>&1 || rc=$?
   echo "$rc" >"$dir/logs/$t.rc"
@@ -71,7 +73,7 @@ verdict() {
 }
 
 for t in "${targets[@]}"; do
-  [ -x "$dir/fuzz/$t" ] || { echo "no fuzz target $t" >&2; exit 2; }
+  [[ " ${all_targets[*]} " == *" $t "* && -x $dir/fuzz/$t ]] || { echo "no fuzz target $t" >&2; exit 2; }
 done
 for t in "${targets[@]}"; do
   rm -rf "$dir/artifacts/$t" "$dir/logs/$t.rc"
