@@ -99,11 +99,9 @@ struct ObjectBytes {
   bool HasImages() const { return Type() <= 9; }
 
   Bytes Build() const {
-    Bytes b;
-    b.push_back(flags);
-    b.insert(b.end(), {0x11, 0x22, 0x33});
-    for (std::size_t i = 0; i < 8; ++i) b.push_back(i < name.size() ? static_cast<std::uint8_t>(name[i]) : ' ');
-    b.insert(b.end(), {0x44, 0x55, 0x66, 0x77});
+    // The header in one piece: the name goes over its eight spaces.
+    Bytes b{flags, 0x11, 0x22, 0x33, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0x44, 0x55, 0x66, 0x77};
+    for (std::size_t i = 0; i < 8 && i < name.size(); ++i) b[4 + i] = static_cast<std::uint8_t>(name[i]);
     Bytes fixed(static_cast<std::size_t>(FixedDataSize(Type())), 0);
     for (const auto& [index, value] : fixedBytes) fixed.at(index) = value;
     Append(b, fixed);
