@@ -115,32 +115,21 @@ struct WindowCase {
   std::function<void(TMainForm& form, const std::function<void(QWidget*)>& read)> show;
 };
 
+// A message box that `open` raises, read while it is up and closed with `answer`.
+WindowCase BoxCase(const char* name, const char* caption, void (*open)(), QMessageBox::StandardButton answer) {
+  return {name, caption, [open, answer](TMainForm&, const auto& read) {
+            WhileModal(open, [&](QWidget* box) {
+              read(box);
+              ClickOn(box, answer);
+            });
+          }};
+}
+
 const WindowCase kWindows[] = {
     {"main window", "Ridescope", [](TMainForm& form, const auto& read) { read(&form); }},
-    {"error box", "Ridescope",
-     [](TMainForm&, const auto& read) {
-       WhileModal([] { TQtUi().ShowError("Cannot open file x.td6"); },
-                  [&](QWidget* box) {
-                    read(box);
-                    ClickOn(box, QMessageBox::Ok);
-                  });
-     }},
-    {"message box", "Ridescope",
-     [](TMainForm&, const auto& read) {
-       WhileModal([] { TQtUi().ShowMessage("@3 there is 5A"); },
-                  [&](QWidget* box) {
-                    read(box);
-                    ClickOn(box, QMessageBox::Ok);
-                  });
-     }},
-    {"overwrite question", "Warning",
-     [](TMainForm&, const auto& read) {
-       WhileModal([] { TQtUi().WarningYesNo("Overwrite x.td6?"); },
-                  [&](QWidget* box) {
-                    read(box);
-                    ClickOn(box, QMessageBox::No);
-                  });
-     }},
+    BoxCase("error box", "Ridescope", [] { TQtUi().ShowError("Cannot open file x.td6"); }, QMessageBox::Ok),
+    BoxCase("message box", "Ridescope", [] { TQtUi().ShowMessage("@3 there is 5A"); }, QMessageBox::Ok),
+    BoxCase("overwrite question", "Warning", [] { TQtUi().WarningYesNo("Overwrite x.td6?"); }, QMessageBox::No),
     {"About box", " About Ridescope",
      [](TMainForm& form, const auto& read) {
        TAboutBox about(&form);
